@@ -1,0 +1,111 @@
+#include "platform/Application.h"
+
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "platform/DateTime.h"
+#include "platform/MainThread.h"
+#include "platform/Task.h"
+#include "platform/World.h"
+
+namespace platform {
+
+int Application::targetFrameRate = -1;
+bool Application::runInBackground = false;
+std::string Application::productName = "LumeraVox";
+std::string Application::version = "1.0.0";
+
+namespace {
+std::vector<std::function<void()>>& ResetHooks() {
+  static std::vector<std::function<void()>> hooks;
+  return hooks;
+}
+std::function<double()>& Clock() {
+  static std::function<double()> clock;
+  return clock;
+}
+}  // namespace
+
+void Application::Step(double dt) {
+  auto& w = World::Get();
+  if (dt < 0) dt = 0;
+  dt += std::exchange(w.consumed, 0.0);
+  MainThread::Drain();
+  ++w.frame_count;
+  w.unscaled_delta = dt;
+  w.delta = dt * w.time_scale;
+  w.unscaled_time += dt;
+  w.time += w.delta;
+  w.in_frame = true;
+  w.RunStarts();
+  w.RunUpdates();
+  Scheduler::Tick();
+  w.RunLateUpdates();
+  w.EndOfFrame();
+  w.in_frame = false;
+}
+
+void Application::Advance(double seconds, double dt) {
+  if (dt <= 0) dt = 1.0 / 60.0;
+  const double end = World::Get().unscaled_time + seconds - 1e-9;
+  while (World::Get().unscaled_time < end) Step(dt);
+}
+
+void Application::Pause(bool paused) {
+  World::Get().Broadcast([](Component& c, bool p) { c.OnApplicationPause(p); }, paused);
+}
+
+void Application::Focus(bool focused) {
+  World::Get().Broadcast([](Component& c, bool f) { c.OnApplicationFocus(f); }, focused);
+}
+
+void Application::Quit() {
+  auto& w = World::Get();
+  if (w.quitting) return;
+  w.Broadcast([](Component& c, bool) { c.OnApplicationQuit(); }, false);
+  w.quitting = true;
+  w.DestroyAll();
+}
+
+void Application::ConsumeRealtime(double seconds) {
+  if (seconds > 0) World::Get().consumed += seconds;
+}
+
+bool Application::isQuitting() { return World::Get().quitting; }
+
+void Application::Reset() {
+  MainThread::Bind();
+  World::Get().Reset();
+  MainThread::Clear();
+  Calendar::ResetToSystem();
+  for (auto& hook : ResetHooks()) hook();
+}
+
+void Application::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+
+void Application::SetClock(std::function<double()> nowSeconds) { Clock() = std::move(nowSeconds); }
+
+double Application::ClockNow() {
+  if (Clock()) return Clock()();
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Application::UseVirtualCalendar(DateTime utcStart) {
+  Calendar::SetSource([utcStart] { return utcStart.AddSeconds(World::Get().unscaled_time); });
+}
+
+float Time::deltaTime() { return static_cast<float>(World::Get().delta); }
+float Time::unscaledDeltaTime() { return static_cast<float>(World::Get().unscaled_delta); }
+float Time::time() { return static_cast<float>(World::Get().time); }
+double Time::timeAsDouble() { return World::Get().time; }
+float Time::unscaledTime() { return static_cast<float>(World::Get().unscaled_time); }
+double Time::unscaledTimeAsDouble() { return World::Get().unscaled_time; }
+float Time::realtimeSinceStartup() { return static_cast<float>(realtimeSinceStartupAsDouble()); }
+double Time::realtimeSinceStartupAsDouble() { return World::Get().unscaled_time + World::Get().consumed; }
+float Time::timeScale() { return World::Get().time_scale; }
+void Time::set_timeScale(float scale) { World::Get().time_scale = scale < 0 ? 0 : scale; }
+long long Time::frameCount() { return World::Get().frame_count; }
+
+}  // namespace platform

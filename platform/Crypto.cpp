@@ -1,0 +1,167 @@
+#include "platform/Crypto.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <climits>
+#include <memory>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+struct CtxFree {
+  void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
+};
+using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+CtxPtr NewCtx() {
+  CtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) throw std::runtime_error("Crypto: cannot allocate cipher context");
+  return ctx;
+}
+
+void CheckKeyIv(std::span<const uint8_t> key, std::span<const uint8_t> iv) {
+  if (key.size() != 32) throw std::runtime_error("Crypto: AES-256 key must be 32 bytes");
+  if (iv.size() != 16) throw std::runtime_error("Crypto: AES-CBC IV must be 16 bytes");
+}
+
+void CheckLength(size_t n) {
+  if (n > static_cast<size_t>(INT_MAX) - 64) throw std::runtime_error("Crypto: input too large");
+}
+
+}  // namespace
+
+std::vector<uint8_t> Crypto::AesCbcEncrypt(std::span<const uint8_t> key32, std::span<const uint8_t> iv16,
+                                           std::span<const uint8_t> plain) {
+  CheckKeyIv(key32, iv16);
+  CheckLength(plain.size());
+  auto ctx = NewCtx();
+  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key32.data(), iv16.data()) != 1)
+    throw std::runtime_error("Crypto: AES-CBC init failed");
+  std::vector<uint8_t> out(plain.size() + 16);
+  int len = 0, total = 0;
+  if (EVP_EncryptUpdate(ctx.get(), out.data(), &len, plain.data(), static_cast<int>(plain.size())) != 1)
+    throw std::runtime_error("Crypto: AES-CBC encrypt failed");
+  total = len;
+  if (EVP_EncryptFinal_ex(ctx.get(), out.data() + total, &len) != 1)
+    throw std::runtime_error("Crypto: AES-CBC encrypt failed");
+  out.resize(static_cast<size_t>(total + len));
+  return out;
+}
+
+std::vector<uint8_t> Crypto::AesCbcDecrypt(std::span<const uint8_t> key32, std::span<const uint8_t> iv16,
+                                           std::span<const uint8_t> cipher) {
+  CheckKeyIv(key32, iv16);
+  if (cipher.empty() || cipher.size() % 16 != 0)
+    throw std::runtime_error("Crypto: AES-CBC ciphertext length must be a non-zero multiple of 16");
+  CheckLength(cipher.size());
+  auto ctx = NewCtx();
+  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key32.data(), iv16.data()) != 1)
+    throw std::runtime_error("Crypto: AES-CBC init failed");
+  std::vector<uint8_t> out(cipher.size() + 16);
+  int len = 0, total = 0;
+  if (EVP_DecryptUpdate(ctx.get(), out.data(), &len, cipher.data(), static_cast<int>(cipher.size())) != 1)
+    throw std::runtime_error("Crypto: AES-CBC decrypt failed");
+  total = len;
+  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + total, &len) != 1)
+    throw std::runtime_error("Crypto: AES-CBC bad padding");
+  out.resize(static_cast<size_t>(total + len));
+  return out;
+}
+
+std::array<uint8_t, 32> Crypto::Sha256(std::span<const uint8_t> data) {
+  std::array<uint8_t, 32> digest{};
+  unsigned int len = 0;
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &len, EVP_sha256(), nullptr) != 1 || len != 32)
+    throw std::runtime_error("Crypto: SHA-256 failed");
+  return digest;
+}
+
+std::string Crypto::ToHexUpper(std::span<const uint8_t> bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string s;
+  s.reserve(bytes.size() * 2);
+  for (uint8_t b : bytes) {
+    s.push_back(kDigits[b >> 4]);
+    s.push_back(kDigits[b & 0x0F]);
+  }
+  return s;
+}
+
+std::vector<uint8_t> Crypto::RandomBytes(size_t n) {
+  std::vector<uint8_t> out(n);
+  if (n == 0) return out;
+  CheckLength(n);
+  if (RAND_bytes(out.data(), static_cast<int>(n)) != 1) throw std::runtime_error("Crypto: RAND_bytes failed");
+  return out;
+}
+
+std::vector<uint8_t> Crypto::SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain) {
+  if (key32.size() != 32) throw std::runtime_error("Crypto: AES-256 key must be 32 bytes");
+  CheckLength(plain.size());
+  auto nonce = RandomBytes(kGcmNonceSize);
+  auto ctx = NewCtx();
+  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kGcmNonceSize), nullptr) != 1 ||
+      EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key32.data(), nonce.data()) != 1)
+    throw std::runtime_error("Crypto: AES-GCM init failed");
+  std::vector<uint8_t> out(kGcmNonceSize + plain.size() + kGcmTagSize);
+  std::copy(nonce.begin(), nonce.end(), out.begin());
+  int len = 0;
+  if (!plain.empty() &&
+      EVP_EncryptUpdate(ctx.get(), out.data() + kGcmNonceSize, &len, plain.data(),
+                        static_cast<int>(plain.size())) != 1)
+    throw std::runtime_error("Crypto: AES-GCM encrypt failed");
+  int fin = 0;
+  if (EVP_EncryptFinal_ex(ctx.get(), out.data() + kGcmNonceSize + len, &fin) != 1)
+    throw std::runtime_error("Crypto: AES-GCM encrypt failed");
+  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, static_cast<int>(kGcmTagSize),
+                          out.data() + kGcmNonceSize + plain.size()) != 1)
+    throw std::runtime_error("Crypto: AES-GCM tag failed");
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> Crypto::OpenGcm(std::span<const uint8_t> key32,
+                                                    std::span<const uint8_t> sealed) {
+  if (key32.size() != 32 || sealed.size() < kGcmNonceSize + kGcmTagSize) return std::nullopt;
+  if (sealed.size() > static_cast<size_t>(INT_MAX) - 64) return std::nullopt;
+  auto nonce = sealed.first(kGcmNonceSize);
+  auto body = sealed.subspan(kGcmNonceSize, sealed.size() - kGcmNonceSize - kGcmTagSize);
+  auto tag = sealed.last(kGcmTagSize);
+  CtxPtr ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return std::nullopt;
+  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+      EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kGcmNonceSize), nullptr) != 1 ||
+      EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key32.data(), nonce.data()) != 1)
+    return std::nullopt;
+  std::vector<uint8_t> out(body.size() + 16);
+  int len = 0;
+  if (!body.empty() &&
+      EVP_DecryptUpdate(ctx.get(), out.data(), &len, body.data(), static_cast<int>(body.size())) != 1)
+    return std::nullopt;
+  // OpenSSL takes a non-const pointer for the expected tag but does not modify it.
+  std::array<uint8_t, kGcmTagSize> expected{};
+  std::copy(tag.begin(), tag.end(), expected.begin());
+  if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, static_cast<int>(kGcmTagSize), expected.data()) != 1)
+    return std::nullopt;
+  int fin = 0;
+  if (EVP_DecryptFinal_ex(ctx.get(), out.data() + len, &fin) != 1) return std::nullopt;
+  out.resize(static_cast<size_t>(len + fin));
+  return out;
+}
+
+std::array<uint8_t, 32> Crypto::DeriveKey(std::string_view password, std::span<const uint8_t> salt,
+                                          int iterations) {
+  if (iterations < 1) throw std::runtime_error("Crypto: PBKDF2 needs at least one iteration");
+  if (password.size() > static_cast<size_t>(INT_MAX) || salt.size() > static_cast<size_t>(INT_MAX))
+    throw std::runtime_error("Crypto: PBKDF2 input too large");
+  std::array<uint8_t, 32> key{};
+  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
+                        static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(key.size()),
+                        key.data()) != 1)
+    throw std::runtime_error("Crypto: PBKDF2 failed");
+  return key;
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+// Ciphers and digests for the storage layers, on OpenSSL's EVP interface.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Crypto {
+ public:
+  // AES-256-CBC with PKCS#7 padding. Throws std::runtime_error on a wrong key or IV size.
+  static std::vector<uint8_t> AesCbcEncrypt(std::span<const uint8_t> key32, std::span<const uint8_t> iv16,
+                                            std::span<const uint8_t> plain);
+  // Throws std::runtime_error on a wrong key/IV size, a length that is not whole blocks, or bad padding.
+  static std::vector<uint8_t> AesCbcDecrypt(std::span<const uint8_t> key32, std::span<const uint8_t> iv16,
+                                            std::span<const uint8_t> cipher);
+
+  static std::array<uint8_t, 32> Sha256(std::span<const uint8_t> data);
+  static std::string ToHexUpper(std::span<const uint8_t> bytes);
+
+  // Cryptographically strong bytes; throws std::runtime_error if the generator fails.
+  static std::vector<uint8_t> RandomBytes(size_t n);
+
+  // AES-256-GCM: output is nonce(12) | ciphertext | tag(16). Throws std::runtime_error on a wrong key size.
+  static std::vector<uint8_t> SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain);
+  // nullopt when the key is wrong, the data was altered or truncated.
+  static std::optional<std::vector<uint8_t>> OpenGcm(std::span<const uint8_t> key32,
+                                                     std::span<const uint8_t> sealed);
+
+  // PBKDF2-HMAC-SHA256, 32-byte output. Throws std::runtime_error when iterations < 1.
+  static std::array<uint8_t, 32> DeriveKey(std::string_view password, std::span<const uint8_t> salt,
+                                           int iterations);
+
+  static constexpr size_t kGcmNonceSize = 12;
+  static constexpr size_t kGcmTagSize = 16;
+};
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+
+std::mutex g_path_mutex;
+fs::path g_override;
+
+fs::path DefaultDataPath() {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home == '\0') {
+    std::error_code ec;
+    fs::path tmp = fs::temp_directory_path(ec);
+    Log::Warning("Files: HOME is not set; keeping persistent data under the temp folder");
+    return (ec ? fs::path(".") : tmp) / "lumeravox";
+  }
+  return fs::path(home) / ".local" / "share" / "lumeravox";
+}
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// The rename is only durable once the folder entry itself is synced.
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+fs::path Files::PersistentDataPath() {
+  fs::path path;
+  {
+    std::lock_guard lock(g_path_mutex);
+    path = g_override.empty() ? DefaultDataPath() : g_override;
+  }
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec) Log::Error("Files: cannot create persistent data folder " + path.string() + ": " + ec.message());
+  return path;
+}
+
+void Files::SetPersistentDataPath(fs::path path) {
+  std::lock_guard lock(g_path_mutex);
+  g_override = std::move(path);
+}
+
+std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const fs::path& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    Log::Error("Files: cannot read " + path.string() + ": it is a folder");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Log::Error("Files: cannot open " + path.string() + " for reading: " + ErrnoText());
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    Log::Error("Files: read failed for " + path.string());
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> Files::ReadAllText(const fs::path& path) {
+  auto bytes = ReadAllBytes(path);
+  if (!bytes) return std::nullopt;
+  std::string text(bytes->begin(), bytes->end());
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+  return text;
+}
+
+bool Files::WriteAllText(const fs::path& path, std::string_view text) {
+  return WriteAllBytes(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+bool Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+  static std::atomic<uint64_t> counter{0};
+  fs::path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  fs::path temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(counter.fetch_add(1)));
+
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    Log::Error("Files: cannot write " + path.string() + ": " + ErrnoText());
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  std::string error = ok ? "" : ErrnoText();
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = ErrnoText();
+  }
+  if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    error = ErrnoText();
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    Log::Error("Files: cannot write " + path.string() + ": " + error);
+    return false;
+  }
+  SyncDirectory(dir);
+  return true;
+}
+
+bool Files::Exists(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+bool Files::Delete(const fs::path& path) {
+  std::error_code ec;
+  auto status = fs::symlink_status(path, ec);
+  if (ec || !fs::exists(status)) return false;
+  if (fs::is_directory(status)) {
+    Log::Error("Files: cannot delete " + path.string() + ": it is a folder");
+    return false;
+  }
+  if (!fs::remove(path, ec) || ec) {
+    Log::Error("Files: cannot delete " + path.string() + ": " + ec.message());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform

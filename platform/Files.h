@@ -1,0 +1,36 @@
+#pragma once
+// File access for the storage layers. Writes replace the old file atomically, so a crash mid-write
+// leaves either the old content or the new, never a torn file.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Files {
+ public:
+  // The app's own writable folder, created on first use. Default: $HOME/.local/share/lumeravox.
+  static std::filesystem::path PersistentDataPath();
+  // Redirects the folder (tests); an empty path restores the default.
+  static void SetPersistentDataPath(std::filesystem::path path);
+
+  // nullopt (and a logged error) when the file is missing or unreadable. A UTF-8 BOM is dropped from text.
+  static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
+  static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& path);
+
+  // Writes a temp file in the same folder, syncs it, then renames it over `path`.
+  // The folder must exist. false (and a logged error) on failure; the old file is then untouched.
+  static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
+  static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+
+  // True for an existing regular file.
+  static bool Exists(const std::filesystem::path& path);
+  // True when a file was removed; false when there was none (silently) or removal failed (logged).
+  static bool Delete(const std::filesystem::path& path);
+};
+
+}  // namespace platform

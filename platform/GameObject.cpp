@@ -1,0 +1,325 @@
+#include "platform/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/Log.h"
+#include "platform/World.h"
+
+namespace platform {
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  owner_->SetParent(parent ? parent->owner_ : nullptr, worldPositionStays);
+}
+
+int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return &owner_->children_[index]->transform_;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* at = this;
+  while (!path.empty()) {
+    const size_t slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (auto& child : at->owner_->children_) {
+      if (!child->IsDestroyed() && child->name() == part) {
+        next = &child->transform_;
+        break;
+      }
+    }
+    if (!next) return nullptr;
+    at = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(at);
+}
+
+int Transform::GetSiblingIndex() const {
+  const auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == owner_) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
+  const int from = GetSiblingIndex();
+  auto keep = list[from];
+  list.erase(list.begin() + from);
+  index = std::clamp(index, 0, static_cast<int>(list.size()));
+  list.insert(list.begin() + index, keep);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Vector3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::set_position(Vector3 world) {
+  const Transform* p = parent();
+  localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation : localRotation;
+}
+
+void Transform::set_rotation(Quaternion world) {
+  const Transform* p = parent();
+  localRotation = p ? p->rotation().Inverse() * world : world;
+}
+
+Vector3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vector3::Scale(p->lossyScale(), localScale) : localScale;
+}
+
+Vector3 Transform::localEulerAngles() const {
+  // Only the z angle is meaningful for the 2D scenes of the game.
+  float z = localRotation.EulerZ();
+  if (z < 0) z += 360.0f;
+  return {0, 0, z};
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  Vector3 v = rotation() * Vector3::Scale(lossyScale(), local);
+  return v + position();
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  Vector3 v = rotation().Inverse() * (world - position());
+  const Vector3 s = lossyScale();
+  return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
+}
+
+// ---- Component ----
+
+Component::~Component() {
+  if (routine_token_) routine_token_->alive = false;
+}
+
+Transform& Component::transform() const { return gameObject()->transform(); }
+
+void Component::set_enabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  RefreshActivation();
+}
+
+bool Component::isActiveAndEnabled() const { return enable_notified_; }
+
+void Component::RefreshActivation() {
+  if (IsDestroyed()) return;
+  auto owner = owner_.lock();
+  if (!owner || owner->IsDestroyed()) return;
+  if (owner->active_in_hierarchy_ && !awoken_) {
+    awoken_ = true;
+    SafeCall(*this, "Awake", [this] { Awake(); });
+    if (IsDestroyed()) return;
+  }
+  const bool should = owner->active_in_hierarchy_ && enabled_;
+  if (should && !enable_notified_) {
+    enable_notified_ = true;
+    SafeCall(*this, "OnEnable", [this] { OnEnable(); });
+  } else if (!should && enable_notified_) {
+    enable_notified_ = false;
+    SafeCall(*this, "OnDisable", [this] { OnDisable(); });
+  }
+  if (!owner->active_in_hierarchy_) StopAllCoroutines();
+}
+
+bool Component::CanStartRoutine() const {
+  auto* o = gameObject();
+  if (IsDestroyed() || !o || !o->activeInHierarchy()) {
+    Log::Error("Coroutine couldn't be started because the game object '" + (o ? o->name() : std::string()) +
+               "' is inactive!");
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<LifeToken> Component::RoutineToken() {
+  if (!routine_token_) routine_token_ = std::make_shared<LifeToken>();
+  return routine_token_;
+}
+
+void Component::StopAllCoroutines() {
+  if (routine_token_) {
+    routine_token_->alive = false;
+    routine_token_.reset();
+  }
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(std::string name) { set_name(std::move(name)); }
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  std::shared_ptr<GameObject> o(new GameObject(std::move(name)));
+  if (parent && !parent->IsDestroyed()) {
+    o->parent_ = parent;
+    o->scene_ = parent->scene_;
+    parent->children_.push_back(o);
+  } else {
+    Scene* scene = World::Get().ActiveScene();
+    o->scene_ = scene;
+    scene->roots_.push_back(o);
+  }
+  o->active_in_hierarchy_ = o->active_self_ && (!o->parent_ || o->parent_->active_in_hierarchy_);
+  return o.get();
+}
+
+void GameObject::Attach(std::shared_ptr<Component> component) {
+  component->owner_ = shared();
+  components_.push_back(component);
+  World::Get().Register(component.get());
+  component->RefreshActivation();
+}
+
+Component* GameObject::AddComponent(std::shared_ptr<Component> component) {
+  Component* raw = component.get();
+  Attach(std::move(component));
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (IsDestroyed() || active_self_ == active) return;
+  active_self_ = active;
+  RefreshHierarchy();
+}
+
+void GameObject::RefreshHierarchy() {
+  auto keep = shared();
+  const bool now = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  // Copies: the calls may add or remove components and children.
+  auto comps = components_;
+  for (auto& c : comps) c->RefreshActivation();
+  auto kids = children_;
+  for (auto& child : kids)
+    if (child->parent_ == this) child->RefreshHierarchy();
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (IsDestroyed() || parent == parent_) return;
+  for (GameObject* p = parent; p; p = p->parent_)
+    if (p == this) {
+      Log::Error("Cannot make '" + name() + "' a child of its own descendant '" + parent->name() + "'");
+      return;
+    }
+  auto keep = shared();
+  const Vector3 worldPos = transform_.position();
+  const Quaternion worldRot = transform_.rotation();
+  auto& from = parent_ ? parent_->children_ : scene_->roots_;
+  from.erase(std::remove(from.begin(), from.end(), keep), from.end());
+  parent_ = parent;
+  Scene* scene = parent ? parent->scene_ : scene_;
+  if (parent) parent->children_.push_back(keep);
+  else scene->roots_.push_back(keep);
+  Walk([scene](GameObject& o) { o.scene_ = scene; });
+  if (worldPositionStays) {
+    transform_.set_position(worldPos);
+    transform_.set_rotation(worldRot);
+  }
+  RefreshHierarchy();
+}
+
+void GameObject::Walk(const std::function<void(GameObject&)>& fn) {
+  fn(*this);
+  for (auto& child : children_) child->Walk(fn);
+}
+
+namespace {
+GameObject* FindIn(const std::vector<std::shared_ptr<GameObject>>& list, std::string_view name) {
+  for (auto& o : list) {
+    if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+    if (o->name() == name) return o.get();
+    if (auto* found = FindIn(o->children(), name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* GameObject::Find(std::string_view nameOrPath) {
+  auto& world = World::Get();
+  const bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
+  if (rooted) nameOrPath.remove_prefix(1);
+  const size_t slash = nameOrPath.find('/');
+  for (Scene* scene : world.Scenes()) {
+    if (slash == std::string_view::npos && !rooted) {
+      if (auto* found = FindIn(scene->roots_, nameOrPath)) return found;
+      continue;
+    }
+    const std::string_view head = nameOrPath.substr(0, slash);
+    for (auto& root : scene->roots_) {
+      if (root->IsDestroyed() || root->name() != head) continue;
+      Transform* t = slash == std::string_view::npos ? &root->transform_
+                                                      : root->transform_.Find(nameOrPath.substr(slash + 1));
+      if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+// ---- free functions ----
+
+void Destroy(GameObject* object, float delay) {
+  if (object) World::Get().DestroyLater(object, delay);
+}
+void Destroy(Component* component, float delay) {
+  if (component) World::Get().DestroyLater(component, delay);
+}
+void DestroyImmediate(GameObject* object) {
+  if (object) World::Get().DestroyNow(object);
+}
+void DestroyImmediate(Component* component) {
+  if (component) World::Get().DestroyNow(component);
+}
+
+void DontDestroyOnLoad(GameObject* object) {
+  if (!IsAlive(object)) return;
+  if (object->parent()) {
+    Log::Warning("DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    return;
+  }
+  World::Get().Keep(object);
+}
+
+namespace {
+bool WalkComponents(const std::vector<std::shared_ptr<GameObject>>& list, const std::function<bool(Component&)>& fn,
+                    bool includeInactive) {
+  for (auto& o : list) {
+    if (o->IsDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+    for (auto& c : o->components())
+      if (!c->IsDestroyed() && !fn(*c)) return false;
+    if (!WalkComponents(o->children(), fn, includeInactive)) return false;
+  }
+  return true;
+}
+}  // namespace
+
+void ForEachComponent(const std::function<bool(Component&)>& fn, bool includeInactive) {
+  for (Scene* scene : World::Get().Scenes()) {
+    auto roots = scene->GetRootGameObjects();
+    std::vector<std::shared_ptr<GameObject>> list;
+    for (auto* r : roots) list.push_back(r->shared());
+    if (!WalkComponents(list, fn, includeInactive)) return;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,382 @@
+#pragma once
+// Coroutine tasks that run and resume on the main thread.
+//
+// A task starts at once when called and runs until its first wait. Awaiting a finished task continues
+// at once; a failure reaches the awaiter as the exception. A failure that nobody awaited is logged when
+// the task is let go. A coroutine parked on a wait that can never end (its source dropped, the app
+// reset, its owning component destroyed) is destroyed, never leaked.
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Liveness of whatever owns a routine (a component). A routine whose owner is gone is not resumed.
+struct LifeToken {
+  bool alive = true;
+};
+
+namespace detail {
+
+struct Continuation {
+  std::coroutine_handle<> handle;
+  std::weak_ptr<LifeToken> owner;
+  bool owned = false;
+
+  bool OwnerGone() const {
+    if (!owned) return false;
+    auto token = owner.lock();
+    return !token || !token->alive;
+  }
+  // Destroys the parked coroutine (used when its wait can never end).
+  void Drop() {
+    if (auto h = std::exchange(handle, {})) h.destroy();
+  }
+  // Resumes it, or drops it when its owner is gone.
+  void Resume() {
+    if (!handle) return;
+    if (OwnerGone()) return Drop();
+    std::exchange(handle, {}).resume();
+  }
+  // For symmetric transfer: the handle to run next, or a no-op one.
+  std::coroutine_handle<> Take() {
+    if (!handle) return std::noop_coroutine();
+    if (OwnerGone()) {
+      Drop();
+      return std::noop_coroutine();
+    }
+    return std::exchange(handle, {});
+  }
+};
+
+std::string DescribeException(const std::exception_ptr& error);
+void ReportUnobserved(const std::exception_ptr& error);
+
+struct StateBase {
+  std::exception_ptr error;
+  bool done = false;
+  bool observed = false;
+  std::vector<Continuation> continuations;
+
+  ~StateBase() {
+    if (error && !observed) ReportUnobserved(error);
+    Abandon();
+  }
+  // Nothing will ever finish this task: its waiters are destroyed.
+  void Abandon() {
+    auto waiting = std::move(continuations);
+    continuations.clear();
+    for (auto& c : waiting) c.Drop();
+  }
+  void ResumeAll() {
+    auto waiting = std::move(continuations);
+    continuations.clear();
+    for (auto& c : waiting) c.Resume();
+  }
+};
+
+template <class T>
+struct State : StateBase {
+  std::optional<T> value;
+};
+template <>
+struct State<void> : StateBase {};
+
+// Routine ownership handed to the next coroutine frame that is created (see Component::StartCoroutine).
+struct PendingRoutine {
+  std::shared_ptr<LifeToken> owner;
+  std::shared_ptr<void> keep_alive;
+};
+PendingRoutine& PendingRoutineSlot();
+
+// The owner of the frame that is suspending, when it is a routine.
+template <class P>
+Continuation MakeContinuation(std::coroutine_handle<P> h) {
+  Continuation c;
+  c.handle = h;
+  if constexpr (requires { h.promise().routine_owner; }) {
+    if (h.promise().routine_owner) {
+      c.owner = h.promise().routine_owner;
+      c.owned = true;
+    }
+  }
+  return c;
+}
+
+template <class T>
+class PromiseBase {
+ public:
+  PromiseBase() : state_(std::make_shared<State<T>>()) {
+    auto& pending = PendingRoutineSlot();
+    if (pending.owner) {
+      routine_owner = std::exchange(pending.owner, nullptr);
+      keep_alive_ = std::exchange(pending.keep_alive, nullptr);
+    }
+  }
+  ~PromiseBase() {
+    // Destroyed before finishing: whoever awaits it can never continue.
+    if (!finished_) state_->Abandon();
+  }
+  std::suspend_never initial_suspend() noexcept { return {}; }
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <class P>
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+      auto state = h.promise().state_;
+      auto keep = std::move(h.promise().keep_alive_);
+      h.promise().finished_ = true;
+      state->done = true;
+      auto waiting = std::move(state->continuations);
+      state->continuations.clear();
+      h.destroy();
+      if (waiting.empty()) return std::noop_coroutine();
+      // The first waiter runs by symmetric transfer; any others are resumed here.
+      for (size_t i = 1; i < waiting.size(); ++i) waiting[i].Resume();
+      return waiting[0].Take();
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void unhandled_exception() noexcept { state_->error = std::current_exception(); }
+
+  std::shared_ptr<LifeToken> routine_owner;
+
+ protected:
+  std::shared_ptr<State<T>> state_;
+  std::shared_ptr<void> keep_alive_;
+  bool finished_ = false;
+};
+
+}  // namespace detail
+
+template <class T = void>
+class Task;
+
+template <class T>
+class TaskAwaiter {
+ public:
+  explicit TaskAwaiter(std::shared_ptr<detail::State<T>> s) : state_(std::move(s)) {}
+  bool await_ready() const noexcept { return state_->done; }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) {
+    state_->continuations.push_back(detail::MakeContinuation(h));
+  }
+  T await_resume() {
+    state_->observed = true;
+    if (state_->error) std::rethrow_exception(state_->error);
+    if constexpr (!std::is_void_v<T>) {
+      if constexpr (std::is_copy_constructible_v<T>) return *state_->value;
+      else return std::move(*state_->value);
+    }
+  }
+
+ private:
+  std::shared_ptr<detail::State<T>> state_;
+};
+
+template <class T>
+class Task {
+ public:
+  struct promise_type : detail::PromiseBase<T> {
+    Task get_return_object() { return Task(this->state_); }
+    template <class U>
+    void return_value(U&& v) {
+      this->state_->value.emplace(std::forward<U>(v));
+    }
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<detail::State<T>> s) : state_(std::move(s)) {}
+
+  static Task FromResult(T value) {
+    auto s = std::make_shared<detail::State<T>>();
+    s->value.emplace(std::move(value));
+    s->done = true;
+    return Task(s);
+  }
+  static Task FromException(std::exception_ptr e) {
+    auto s = std::make_shared<detail::State<T>>();
+    s->error = e;
+    s->done = true;
+    return Task(s);
+  }
+
+  bool Valid() const { return state_ != nullptr; }
+  bool IsCompleted() const { return state_ && state_->done; }
+  bool IsFaulted() const { return state_ && state_->done && state_->error; }
+  bool IsCompletedSuccessfully() const { return IsCompleted() && !state_->error; }
+  std::exception_ptr Exception() const {
+    if (!state_) return nullptr;
+    state_->observed = true;
+    return state_->error;
+  }
+  // The result of a finished task; rethrows its failure. Calling it on an unfinished task throws.
+  T Result() const {
+    if (!IsCompleted()) throw std::logic_error("Task is not completed");
+    return TaskAwaiter<T>(state_).await_resume();
+  }
+  // Lets the task run on its own; a failure is logged.
+  void Forget() { state_.reset(); }
+
+  TaskAwaiter<T> operator co_await() const { return TaskAwaiter<T>(state_); }
+
+ private:
+  std::shared_ptr<detail::State<T>> state_;
+};
+
+template <>
+class Task<void> {
+ public:
+  struct promise_type : detail::PromiseBase<void> {
+    Task get_return_object() { return Task(this->state_); }
+    void return_void() {}
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<detail::State<void>> s) : state_(std::move(s)) {}
+
+  static Task CompletedTask() {
+    auto s = std::make_shared<detail::State<void>>();
+    s->done = true;
+    return Task(s);
+  }
+  static Task FromException(std::exception_ptr e) {
+    auto s = std::make_shared<detail::State<void>>();
+    s->error = e;
+    s->done = true;
+    return Task(s);
+  }
+
+  bool Valid() const { return state_ != nullptr; }
+  bool IsCompleted() const { return state_ && state_->done; }
+  bool IsFaulted() const { return state_ && state_->done && state_->error; }
+  bool IsCompletedSuccessfully() const { return IsCompleted() && !state_->error; }
+  std::exception_ptr Exception() const {
+    if (!state_) return nullptr;
+    state_->observed = true;
+    return state_->error;
+  }
+  void Result() const {
+    if (!IsCompleted()) throw std::logic_error("Task is not completed");
+    TaskAwaiter<void>(state_).await_resume();
+  }
+  void Forget() { state_.reset(); }
+
+  TaskAwaiter<void> operator co_await() const { return TaskAwaiter<void>(state_); }
+
+ private:
+  std::shared_ptr<detail::State<void>> state_;
+};
+
+void PostToMainThread(std::function<void()> work);
+bool OnMainThread();
+
+// A task finished from outside (a callback, another thread). Copies share one task. When the last
+// copy goes without finishing it, its waiters are destroyed.
+template <class T = void>
+class TaskCompletionSource {
+ public:
+  TaskCompletionSource() : core_(std::make_shared<Core>()) {}
+
+  platform::Task<T> Task() const { return platform::Task<T>(core_->state); }
+  bool IsCompleted() const { return core_->state->done || core_->claimed; }
+
+  // From any thread: the waiters resume on the main thread.
+  template <class... U>
+  bool TrySetResult(U&&... v) {
+    if (!Claim()) return false;
+    if constexpr (!std::is_void_v<T>) core_->state->value.emplace(std::forward<U>(v)...);
+    Finish();
+    return true;
+  }
+  template <class... U>
+  void SetResult(U&&... v) {
+    if (!TrySetResult(std::forward<U>(v)...)) throw std::logic_error("Task already completed");
+  }
+  bool TrySetException(std::exception_ptr e) {
+    if (!Claim()) return false;
+    core_->state->error = e;
+    Finish();
+    return true;
+  }
+  void SetException(std::exception_ptr e) {
+    if (!TrySetException(e)) throw std::logic_error("Task already completed");
+  }
+
+ private:
+  struct Core {
+    std::shared_ptr<detail::State<T>> state = std::make_shared<detail::State<T>>();
+    bool claimed = false;
+    ~Core() {
+      if (!state->done && !claimed) state->Abandon();
+    }
+  };
+  bool Claim() {
+    if (core_->claimed) return false;
+    core_->claimed = true;
+    return true;
+  }
+  void Finish() {
+    auto state = core_->state;
+    auto complete = [state] {
+      state->done = true;
+      state->ResumeAll();
+    };
+    if (OnMainThread()) complete();
+    else PostToMainThread(complete);
+  }
+  std::shared_ptr<Core> core_;
+};
+
+// Waits, resumed by the frame loop after the frame's updates.
+struct Wait {
+  enum class Kind { GameTime, RealTime, Frames, Until };
+  Kind kind;
+  double until = 0;
+  long long frame = 0;
+  std::function<bool()> condition;
+};
+
+class Scheduler {
+ public:
+  static void Park(Wait wait, detail::Continuation c);
+  // Resumes every wait that is due. Waits parked during this call are looked at next time.
+  static void Tick();
+  // Destroys every parked coroutine.
+  static void Clear();
+  static size_t Count();
+};
+
+class WaitAwaiter {
+ public:
+  explicit WaitAwaiter(Wait w) : wait_(std::move(w)) {}
+  bool await_ready() const noexcept { return false; }
+  template <class P>
+  void await_suspend(std::coroutine_handle<P> h) {
+    Scheduler::Park(std::move(wait_), detail::MakeContinuation(h));
+  }
+  void await_resume() const noexcept {}
+
+ private:
+  Wait wait_;
+};
+
+// Seconds of game time (scaled by the time scale).
+WaitAwaiter Delay(double seconds);
+// Seconds of real time (unaffected by the time scale).
+WaitAwaiter DelayRealtime(double seconds);
+// The next frame.
+WaitAwaiter NextFrame();
+WaitAwaiter DelayFrames(int frames);
+// Checked once a frame.
+WaitAwaiter WaitUntil(std::function<bool()> condition);
+WaitAwaiter WaitWhile(std::function<bool()> condition);
+
+}  // namespace platform

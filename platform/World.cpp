@@ -1,0 +1,280 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <map>
+
+#include "platform/Log.h"
+#include "platform/Task.h"
+
+namespace platform {
+
+namespace {
+constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
+std::map<std::string, SceneManager::Builder>& Builders() {
+  static std::map<std::string, SceneManager::Builder> builders;
+  return builders;
+}
+}  // namespace
+
+void SafeCall(Component& c, const char* hook, const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    auto* o = c.gameObject();
+    Log::Error(std::string("Exception in ") + hook + " of '" + (o ? o->name() : std::string("?")) + "': " + e.what());
+  } catch (...) {
+    Log::Error(std::string("Unknown exception in ") + hook);
+  }
+}
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+World::World() { Reset(); }
+
+std::vector<Scene*> World::Scenes() {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  if (kept_) out.push_back(kept_.get());
+  return out;
+}
+
+void World::Register(Component* c) {
+  c->live_index_ = live_.size();
+  live_.push_back(c);
+}
+
+void World::Unregister(Component* c) {
+  if (c->live_index_ == kNoIndex || c->live_index_ >= live_.size() || live_[c->live_index_] != c) return;
+  live_[c->live_index_] = nullptr;
+  c->live_index_ = kNoIndex;
+  ++holes_;
+}
+
+void World::RunStarts() {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && c->enable_notified_ && !c->started_) {
+      c->started_ = true;
+      SafeCall(*c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+void World::RunUpdates() {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && c->enable_notified_ && c->started_) SafeCall(*c, "Update", [c] { c->Update(); });
+  }
+}
+
+void World::RunLateUpdates() {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && c->enable_notified_ && c->started_) SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+  }
+}
+
+void World::Broadcast(void (*call)(Component&, bool), bool arg) {
+  const size_t n = live_.size();
+  for (size_t i = 0; i < n && i < live_.size(); ++i) {
+    Component* c = live_[i];
+    if (c && c->enable_notified_) SafeCall(*c, "application callback", [c, call, arg] { call(*c, arg); });
+  }
+}
+
+void World::EndOfFrame() {
+  if (!pending_destroy_.empty()) {
+    auto pending = std::move(pending_destroy_);
+    pending_destroy_.clear();
+    for (auto& p : pending) {
+      auto target = p.target.lock();
+      if (!target || target->IsDestroyed()) continue;
+      if (p.due > time) {
+        pending_destroy_.push_back(std::move(p));
+        continue;
+      }
+      if (auto* o = dynamic_cast<GameObject*>(target.get())) DestroyNow(o);
+      else if (auto* c = dynamic_cast<Component*>(target.get())) DestroyNow(c);
+    }
+  }
+  if (pending_load_) {
+    auto name = std::move(*pending_load_);
+    pending_load_.reset();
+    LoadScene(name);
+  }
+  if (holes_ > 64 && holes_ * 2 > live_.size()) Compact();
+}
+
+void World::Compact() {
+  size_t w = 0;
+  for (size_t r = 0; r < live_.size(); ++r) {
+    if (!live_[r]) continue;
+    live_[r]->live_index_ = w;
+    live_[w++] = live_[r];
+  }
+  live_.resize(w);
+  holes_ = 0;
+}
+
+void World::DestroyNow(GameObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  auto keep = object->shared();
+  std::vector<std::shared_ptr<GameObject>> subtree;
+  keep->Walk([&](GameObject& o) { subtree.push_back(o.shared()); });
+  // Disable calls first, then destroy calls, as the engine does.
+  for (auto& o : subtree) {
+    auto comps = o->components_;
+    for (auto& c : comps) {
+      if (c->IsDestroyed() || !c->enable_notified_) continue;
+      c->enable_notified_ = false;
+      SafeCall(*c, "OnDisable", [&c] { c->OnDisable(); });
+    }
+  }
+  for (auto& o : subtree) {
+    auto comps = o->components_;
+    for (auto& c : comps) {
+      if (c->IsDestroyed()) continue;
+      if (c->awoken_) SafeCall(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+      c->MarkDestroyed();
+      c->StopAllCoroutines();
+      Unregister(c.get());
+    }
+    o->MarkDestroyed();
+  }
+  if (keep->parent_) {
+    auto& siblings = keep->parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
+  } else if (keep->scene_) {
+    auto& roots = keep->scene_->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
+  }
+}
+
+void World::DestroyNow(Component* component) {
+  if (!component || component->IsDestroyed()) return;
+  auto keep = std::static_pointer_cast<Component>(component->shared_from_this());
+  if (component->enable_notified_) {
+    component->enable_notified_ = false;
+    SafeCall(*component, "OnDisable", [component] { component->OnDisable(); });
+  }
+  if (component->awoken_) SafeCall(*component, "OnDestroy", [component] { component->OnDestroy(); });
+  component->MarkDestroyed();
+  component->StopAllCoroutines();
+  Unregister(component);
+  if (auto owner = component->owner_.lock()) {
+    auto& list = owner->components_;
+    list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+  }
+}
+
+void World::DestroyLater(GameObject* object, double delay) {
+  if (!object || object->IsDestroyed()) return;
+  pending_destroy_.push_back({object->shared_from_this(), time + std::max(0.0, delay)});
+}
+
+void World::DestroyLater(Component* component, double delay) {
+  if (!component || component->IsDestroyed()) return;
+  pending_destroy_.push_back({component->shared_from_this(), time + std::max(0.0, delay)});
+}
+
+void World::DestroyAll() {
+  for (Scene* scene : Scenes()) {
+    auto roots = scene->roots_;
+    for (auto& r : roots) DestroyNow(r.get());
+  }
+}
+
+void World::Keep(GameObject* root) {
+  if (root->scene_ == kept_.get()) return;
+  auto keep = root->shared();
+  auto& roots = root->scene_->roots_;
+  roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
+  kept_->roots_.push_back(keep);
+  Scene* kept = kept_.get();
+  keep->Walk([kept](GameObject& o) { o.scene_ = kept; });
+}
+
+bool World::LoadScene(const std::string& name) {
+  auto it = Builders().find(name);
+  if (it == Builders().end()) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+    return false;
+  }
+  for (auto& scene : scenes_) {
+    auto roots = scene->roots_;
+    for (auto& r : roots) DestroyNow(r.get());
+  }
+  scenes_.clear();
+  scenes_.push_back(std::make_unique<Scene>(name));
+  active_ = scenes_.back().get();
+  auto builder = it->second;
+  builder();
+  active_->loaded_ = true;
+  SceneManager::sceneLoaded().Invoke(active_);
+  return true;
+}
+
+void World::Reset() {
+  DestroyAll();
+  Scheduler::Clear();
+  pending_destroy_.clear();
+  pending_load_.reset();
+  live_.clear();
+  holes_ = 0;
+  scenes_.clear();
+  kept_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  kept_->loaded_ = true;
+  scenes_.push_back(std::make_unique<Scene>("Untitled"));
+  scenes_.back()->loaded_ = true;
+  active_ = scenes_.back().get();
+  frame_count = 0;
+  time = unscaled_time = delta = unscaled_delta = consumed = 0;
+  time_scale = 1;
+  quitting = false;
+  in_frame = false;
+}
+
+// ---- Scene / SceneManager ----
+
+std::vector<GameObject*> Scene::GetRootGameObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& r : roots_)
+    if (!r->IsDestroyed()) out.push_back(r.get());
+  return out;
+}
+
+void SceneManager::RegisterScene(const std::string& name, Builder builder) { Builders()[name] = std::move(builder); }
+
+bool SceneManager::HasScene(const std::string& name) { return Builders().count(name) > 0; }
+
+bool SceneManager::LoadScene(const std::string& name) {
+  auto& world = World::Get();
+  if (!HasScene(name)) return world.LoadScene(name);
+  if (world.in_frame) {
+    world.RequestLoad(name);
+    return true;
+  }
+  return world.LoadScene(name);
+}
+
+Scene* SceneManager::GetActiveScene() { return World::Get().ActiveScene(); }
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  auto all = World::Get().Scenes();
+  all.pop_back();
+  return all;
+}
+
+Event<Scene*>& SceneManager::sceneLoaded() {
+  static Event<Scene*> event;
+  return event;
+}
+
+}  // namespace platform
