@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -181,33 +182,10 @@ class TaskAwaiter {
   std::shared_ptr<detail::State<T>> state_;
 };
 
+// What every task offers, whatever its result type.
 template <class T>
-class Task {
+class TaskBase {
  public:
-  struct promise_type : detail::PromiseBase<T> {
-    Task get_return_object() { return Task(this->state_); }
-    template <class U>
-    void return_value(U&& v) {
-      this->state_->value.emplace(std::forward<U>(v));
-    }
-  };
-
-  Task() = default;
-  explicit Task(std::shared_ptr<detail::State<T>> s) : state_(std::move(s)) {}
-
-  static Task FromResult(T value) {
-    auto s = std::make_shared<detail::State<T>>();
-    s->value.emplace(std::move(value));
-    s->done = true;
-    return Task(s);
-  }
-  static Task FromException(std::exception_ptr e) {
-    auto s = std::make_shared<detail::State<T>>();
-    s->error = e;
-    s->done = true;
-    return Task(s);
-  }
-
   bool Valid() const { return state_ != nullptr; }
   bool IsCompleted() const { return state_ && state_->done; }
   bool IsFaulted() const { return state_ && state_->done && state_->error; }
@@ -227,12 +205,42 @@ class Task {
 
   TaskAwaiter<T> operator co_await() const { return TaskAwaiter<T>(state_); }
 
- private:
+ protected:
+  TaskBase() = default;
+  explicit TaskBase(std::shared_ptr<detail::State<T>> s) : state_(std::move(s)) {}
+  static std::shared_ptr<detail::State<T>> Finished(std::exception_ptr e) {
+    auto s = std::make_shared<detail::State<T>>();
+    s->error = e;
+    s->done = true;
+    return s;
+  }
   std::shared_ptr<detail::State<T>> state_;
 };
 
+template <class T>
+class Task : public TaskBase<T> {
+ public:
+  struct promise_type : detail::PromiseBase<T> {
+    Task get_return_object() { return Task(this->state_); }
+    template <class U>
+    void return_value(U&& v) {
+      this->state_->value.emplace(std::forward<U>(v));
+    }
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<detail::State<T>> s) : TaskBase<T>(std::move(s)) {}
+
+  static Task FromResult(T value) {
+    auto s = TaskBase<T>::Finished(nullptr);
+    s->value.emplace(std::move(value));
+    return Task(s);
+  }
+  static Task FromException(std::exception_ptr e) { return Task(TaskBase<T>::Finished(e)); }
+};
+
 template <>
-class Task<void> {
+class Task<void> : public TaskBase<void> {
  public:
   struct promise_type : detail::PromiseBase<void> {
     Task get_return_object() { return Task(this->state_); }
@@ -240,39 +248,10 @@ class Task<void> {
   };
 
   Task() = default;
-  explicit Task(std::shared_ptr<detail::State<void>> s) : state_(std::move(s)) {}
+  explicit Task(std::shared_ptr<detail::State<void>> s) : TaskBase<void>(std::move(s)) {}
 
-  static Task CompletedTask() {
-    auto s = std::make_shared<detail::State<void>>();
-    s->done = true;
-    return Task(s);
-  }
-  static Task FromException(std::exception_ptr e) {
-    auto s = std::make_shared<detail::State<void>>();
-    s->error = e;
-    s->done = true;
-    return Task(s);
-  }
-
-  bool Valid() const { return state_ != nullptr; }
-  bool IsCompleted() const { return state_ && state_->done; }
-  bool IsFaulted() const { return state_ && state_->done && state_->error; }
-  bool IsCompletedSuccessfully() const { return IsCompleted() && !state_->error; }
-  std::exception_ptr Exception() const {
-    if (!state_) return nullptr;
-    state_->observed = true;
-    return state_->error;
-  }
-  void Result() const {
-    if (!IsCompleted()) throw std::logic_error("Task is not completed");
-    TaskAwaiter<void>(state_).await_resume();
-  }
-  void Forget() { state_.reset(); }
-
-  TaskAwaiter<void> operator co_await() const { return TaskAwaiter<void>(state_); }
-
- private:
-  std::shared_ptr<detail::State<void>> state_;
+  static Task CompletedTask() { return Task(Finished(nullptr)); }
+  static Task FromException(std::exception_ptr e) { return Task(Finished(e)); }
 };
 
 void PostToMainThread(std::function<void()> work);

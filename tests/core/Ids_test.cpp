@@ -10,18 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Log.h"
+#include "support/EngineFixture.h"
 
 namespace {
-
-struct ErrorLog {
-  std::vector<std::string> lines;
-  ErrorLog() {
-    platform::Log::SetSink([this](platform::LogLevel level, const std::string& line) {
-      if (level == platform::LogLevel::Error) lines.push_back(line);
-    });
-  }
-  ~ErrorLog() { platform::Log::SetSink(nullptr); }
-};
 
 int32_t TakesInt(int32_t v) { return v; }
 int32_t TakesCurrency(CurrencyId id) { return id.id; }
@@ -104,14 +95,14 @@ TEST(IdsJson, TwoFieldIdsUseTheirFieldNames) {
 }
 
 TEST(IdsJson, BadValuesAreLoggedAsNone) {
-  ErrorLog log;
+  test_support::LogCapture log;
   EXPECT_EQ(nlohmann::json("x").get<CurrencyId>(), CurrencyId(-1));
   EXPECT_EQ(nlohmann::json(1.5).get<ChestId>(), ChestId(-1));
   EXPECT_EQ(nlohmann::json(int64_t{1} << 40).get<ActionId>(), ActionId(-1));
   EXPECT_EQ(nlohmann::json::parse(R"({"groupId": "a", "id": 3})").get<QuestId>(), QuestId(-1, 3));
-  EXPECT_EQ(log.lines.size(), 4u);
+  EXPECT_EQ(log.errors().size(), 4u);
   EXPECT_EQ(nlohmann::json(2.0).get<ChestId>(), ChestId(2));
-  EXPECT_EQ(log.lines.size(), 4u);
+  EXPECT_EQ(log.errors().size(), 4u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/EngineFixture.h"
 #include "platform/Random.h"
 
 namespace {
@@ -18,16 +19,6 @@ namespace {
 using Ints = std::vector<int>;
 
 // Captures error lines while alive.
-struct ErrorLog {
-  std::vector<std::string> lines;
-  ErrorLog() {
-    platform::Log::SetSink([this](platform::LogLevel level, const std::string& line) {
-      if (level == platform::LogLevel::Error) lines.push_back(line);
-    });
-  }
-  ~ErrorLog() { platform::Log::SetSink(nullptr); }
-};
-
 // The next engine draw, to tell whether a call drew at all.
 int PeekDraw(uint32_t seed, int draws) {
   platform::Random::InitState(seed);
@@ -182,14 +173,14 @@ TEST(ListExtNeighbours, KeyedNextClampsOrLoops) {
 }
 
 TEST(ListExtNeighbours, BadInputIsLoggedNotFatal) {
-  ErrorLog log;
+  test_support::LogCapture log;
   const Ints empty;
   EXPECT_EQ(ListExt::Next(empty, 1, true), 0);
   EXPECT_EQ(ListExt::Next(std::vector<Tagged>{}, 1, [](const Tagged& t) { return t.key; }, false), 0);
   EXPECT_EQ(ListExt::Prev(Ints{1, 2}, 7, true), 0);
-  EXPECT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.errors().size(), 3u);
   EXPECT_EQ(ListExt::Next(empty, 1, false), 0);  // plain end of list, no error
-  EXPECT_EQ(log.lines.size(), 3u);
+  EXPECT_EQ(log.errors().size(), 3u);
 }
 
 TEST(ListExtTakeOut, PopRemovesFirstEqualCopy) {
@@ -457,9 +448,9 @@ TEST(ListExtSubList, Runs) {
   const auto rest = ListExt::SubList(list, 1);
   EXPECT_EQ(std::string(rest.begin(), rest.end()), "bcd");
 
-  ErrorLog log;
+  test_support::LogCapture log;
   EXPECT_TRUE(ListExt::SubList(list, -1, 2, true).empty());
-  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(log.errors().size(), 1u);
 }
 
 TEST(ListExtMaps, LaterKeyWinsAndGroupsKeepOrder) {

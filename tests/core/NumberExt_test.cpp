@@ -9,19 +9,10 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "support/EngineFixture.h"
 #include "platform/Random.h"
 
 namespace {
-
-struct ErrorLog {
-  std::vector<std::string> lines;
-  ErrorLog() {
-    platform::Log::SetSink([this](platform::LogLevel level, const std::string& line) {
-      if (level == platform::LogLevel::Error) lines.push_back(line);
-    });
-  }
-  ~ErrorLog() { platform::Log::SetSink(nullptr); }
-};
 
 TEST(NumberExtShort, IntegerForm) {
   struct Case {
@@ -95,12 +86,12 @@ TEST(NumberExtShort, CodesGrowOnceToEveryTwoLetterText) {
 }
 
 TEST(NumberExtShort, BadInputIsLoggedAndNeutral) {
-  ErrorLog log;
+  test_support::LogCapture log;
   EXPECT_EQ(NumberExt::ToShortString(std::nan(""), 3, 2), "0");
   EXPECT_EQ(NumberExt::ToShortString(std::numeric_limits<double>::infinity(), 3, 2), "0");
   EXPECT_EQ(NumberExt::ToShortString(std::string("1E+x"), 3, 0), "1");
   EXPECT_EQ(NumberExt::ToShortString(std::string("1.5E-05"), 3, 1), "1.5");
-  EXPECT_EQ(log.lines.size(), 4u);
+  EXPECT_EQ(log.errors().size(), 4u);
 }
 
 TEST(NumberExt, RandomValueCombinesTwoDraws) {

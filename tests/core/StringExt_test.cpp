@@ -8,18 +8,9 @@
 #include "core/util/Ids.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "support/EngineFixture.h"
 
 namespace {
-
-struct ErrorLog {
-  std::vector<std::string> lines;
-  ErrorLog() {
-    platform::Log::SetSink([this](platform::LogLevel level, const std::string& line) {
-      if (level == platform::LogLevel::Error) lines.push_back(line);
-    });
-  }
-  ~ErrorLog() { platform::Log::SetSink(nullptr); }
-};
 
 TEST(StringExtValidateEmail, Pattern) {
   struct Case {
@@ -97,11 +88,11 @@ TEST(StringExtFormat, CompositeFormatting) {
 }
 
 TEST(StringExtFormat, BrokenFormatsAreLoggedAndKeptAsTheyAre) {
-  ErrorLog log;
+  test_support::LogCapture log;
   for (const char* str : {"{1}", "{0", "a } b", "{x}", "{0,}", "{"}) {
     EXPECT_EQ(StringExt::Format(str, 1), str);
   }
-  EXPECT_EQ(log.lines.size(), 6u);
+  EXPECT_EQ(log.errors().size(), 6u);
 }
 
 TEST(StringExtRandom, CodesUseTheirAlphabet) {
