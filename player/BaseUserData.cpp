@@ -1,0 +1,89 @@
+#include "player/BaseUserData.h"
+
+#include <stdexcept>
+
+#include "player/LocalData.h"
+
+namespace zelko {
+
+void BaseUserData::Save() {
+  if (!saveLocally) {
+    dirty = false;
+    return;
+  }
+  LocalData::Save(this);
+}
+
+void BaseUserData::Notify(const std::vector<std::string>& scopes) { provider.Notify(this, scopes); }
+
+void BaseUserData::DirtyAndNotify(const std::vector<std::string>& scopes) {
+  dirty = true;
+  Notify(scopes);
+}
+
+void BaseUserData::SaveAndNotify(const std::vector<std::string>& scopes) {
+  Save();
+  Notify(scopes);
+}
+
+void BaseUserData::Subscribe(const std::string& scope, HandlerKey key, Handler handler, bool notify) {
+  if (!handler) {
+    provider.Subcribe(scope, key, std::move(handler));  // logs the refusal
+    return;
+  }
+  // Kept before registering: the registry takes the handler by value.
+  Handler now = notify ? handler : Handler();
+  provider.Subcribe(scope, key, std::move(handler));
+  if (now) now(this);
+}
+
+HandlerKey BaseUserData::Subscribe(const std::string& scope, Handler handler, bool notify) {
+  const HandlerKey key = HandlerKey::Generate();
+  Subscribe(scope, key, std::move(handler), notify);
+  return key;
+}
+
+void BaseUserData::Subscribe(IObserver* observer, const std::vector<std::string>& scopes) {
+  Subscribe(observer, false, scopes);
+}
+
+void BaseUserData::Subscribe(IObserver* observer, bool first, const std::vector<std::string>& scopes) {
+  provider.Subscribe(observer, first, scopes);
+  if (observer) observer->OnNotify(this, scopes);
+}
+
+void BaseUserData::Unsubscribe(const std::string& scope, HandlerKey key) { provider.Unsubscribe(scope, key); }
+
+void BaseUserData::Unsubscribe(IObserver* observer) { provider.Unsubscribe(observer); }
+
+void BaseUserData::ToJson(nlohmann::json& out) const {
+  if (!out.is_object()) out = nlohmann::json::object();
+}
+
+void BaseUserData::FromJson(const nlohmann::json& in) {
+  if (!in.is_object()) throw std::runtime_error("the saved data is not an object but " + std::string(in.type_name()));
+}
+
+void BaseUserData::OnInit() { dirty = true; }
+
+void BaseUserData::OnWillDeleted() { OnDelete.Invoke(); }
+
+namespace saved_fields {
+
+std::vector<std::string_view> SplitNames(std::string_view names) {
+  std::vector<std::string_view> out;
+  constexpr std::string_view kSpace = " \t\r\n";
+  while (true) {
+    const size_t comma = names.find(',');
+    std::string_view part = names.substr(0, comma);
+    const size_t from = part.find_first_not_of(kSpace);
+    part = from == std::string_view::npos ? std::string_view() : part.substr(from, part.find_last_not_of(kSpace) - from + 1);
+    out.push_back(part);
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+}  // namespace saved_fields
+}  // namespace zelko

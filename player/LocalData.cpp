@@ -1,0 +1,177 @@
+#include "player/LocalData.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/Application.h"
+#include "platform/Base64.h"
+#include "platform/BuildSettings.h"
+#include "platform/SaveStore.h"
+
+namespace zelko {
+namespace {
+
+const bool kResetHooked = [] {
+  platform::Application::AddResetHook([] { LocalData::s_allowSave = true; });
+  return true;
+}();
+
+std::string ShortName(const BaseUserData& data) { return platform::SimpleTypeName(typeid(data)); }
+
+}  // namespace
+
+LocalData::LocalData() {
+  (void)kResetHooked;
+  if (auto setting = platform::BuildSettings::GetString(kPasswordSetting); setting && !setting->empty())
+    password = std::move(*setting);
+  else
+    platform::Log::Error(std::string("LocalData: the build setting \"") + kPasswordSetting +
+                         "\" is missing; player data is neither loaded nor saved");
+}
+
+std::string LocalData::FileIdentifier(std::string_view shortName) {
+  std::string id = platform::Base64::Encode(shortName);
+#if defined(_WIN32)
+  id += "_win";
+#endif
+  return id;
+}
+
+BaseUserData* LocalData::Find(std::string_view shortName) const {
+  for (const auto& [name, data] : userDatas_)
+    if (name == shortName) return data.get();
+  return nullptr;
+}
+
+void LocalData::Put(const std::string& name, std::shared_ptr<BaseUserData> data) {
+  for (auto& entry : userDatas_) {
+    if (entry.first == name) {
+      if (entry.second) discarded_.push_back(std::move(entry.second));
+      entry.second = std::move(data);
+      return;
+    }
+  }
+  userDatas_.emplace_back(name, std::move(data));
+}
+
+BaseUserData* LocalData::Load(const std::string& name, const Factory& make) {
+  if (BaseUserData* known = Find(name)) return known;
+  const std::string id = FileIdentifier(name);
+  // Without the password a file can not be read, and must not be replaced either.
+  if (!password.empty() && platform::SaveStore::Exists(id)) {
+    try {
+      std::string error;
+      auto json = platform::SaveStore::LoadJson(id, password, &error);
+      if (!json) throw std::runtime_error(error);
+      if (json->is_null()) throw std::runtime_error("the save file holds no data");
+      auto data = make();
+      data->FromJson(*json);
+      BaseUserData* raw = data.get();
+      Put(name, std::move(data));
+      raw->OnLoad();
+      return raw;
+    } catch (const std::exception& e) {
+      platform::Log::Warning("LocalData failed to " + name + " data with Exeception: " + e.what());
+    } catch (...) {
+      platform::Log::Warning("LocalData failed to " + name + " data with Exeception: unknown error");
+    }
+    // The new object's file is written at once; keep what the player had beside it.
+    if (auto kept = platform::SaveStore::KeepUnreadable(id))
+      platform::Log::Warning("LocalData kept the unreadable save file of " + name + " as " + kept->string());
+  }
+  return CreateNew(make, name);
+}
+
+BaseUserData* LocalData::CreateNew(const Factory& make, const std::string& name) {
+  auto data = make();
+  BaseUserData* raw = data.get();
+  Put(name, std::move(data));
+  raw->OnInit();
+  raw->OnLoad();
+  _Save(raw);
+  return raw;
+}
+
+bool LocalData::Save(BaseUserData* data) {
+  if (!data) {
+    platform::Log::Error("LocalData: can not save a null player-state object");
+    return false;
+  }
+  LocalData* ins = Ins();
+  if (!ins) {
+    platform::Log::Error("LocalData: " + ShortName(*data) + " was not saved: the app is quitting");
+    return false;
+  }
+  return ins->_Save(data);
+}
+
+bool LocalData::_Save(BaseUserData* data) {
+  if (!data->saveLocally) return true;
+  const std::string name = ShortName(*data);
+  if (password.empty()) {
+    platform::Log::Error("LocalData: " + name + " was not saved: there is no save password");
+    data->dirty = true;
+    return false;
+  }
+  nlohmann::json json = nlohmann::json::object();
+  try {
+    data->ToJson(json);
+  } catch (const std::exception& e) {
+    platform::Log::Error("LocalData: " + name + " was not saved: " + e.what());
+    data->dirty = true;
+    return false;
+  }
+  if (!platform::SaveStore::SaveJson(FileIdentifier(name), json, password)) {
+    data->dirty = true;
+    return false;
+  }
+  data->dirty = false;
+  return true;
+}
+
+bool LocalData::SaveAll(bool forced) {
+  if (!s_allowSave) return true;
+  bool ok = true;
+  // Over a copy: a save may not, but a subclass's ToJson might, ask for another class.
+  const auto entries = userDatas_;
+  for (const auto& [name, data] : entries)
+    if (forced || data->dirty) ok = _Save(data.get()) && ok;
+  return ok;
+}
+
+void LocalData::DeleteAll() {
+  LocalData* ins = Ins();
+  if (!ins) return;
+  const auto entries = ins->userDatas_;
+  for (const auto& [name, data] : entries) {
+    if (data->preventDelete) continue;
+    data->OnWillDeleted();
+    platform::SaveStore::Delete(FileIdentifier(name));
+    std::erase_if(ins->userDatas_, [&](const Entry& e) { return e.first == name; });
+    ins->discarded_.push_back(data);
+  }
+}
+
+void LocalData::LateUpdate() {
+  const float now = platform::Time::unscaledTime();
+  if (lastSaveTime_ < now) {
+    SaveAll(false);
+    lastSaveTime_ = now + saveDataFrequency_;
+  }
+}
+
+void LocalData::OnApplicationPause(bool paused) {
+  if (!paused) return;
+  const auto entries = userDatas_;
+  for (const auto& [name, data] : entries) data->OnPause();
+  SaveAll(false);
+  lastSaveTime_ = platform::Time::unscaledTime() + saveDataFrequency_;
+}
+
+void LocalData::OnApplicationQuit() {
+  const auto entries = userDatas_;
+  for (const auto& [name, data] : entries) data->OnQuit();
+  SaveAll(true);
+}
+
+}  // namespace zelko
