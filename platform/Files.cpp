@@ -101,6 +101,21 @@ std::optional<std::string> Files::ReadAllText(const fs::path& path) {
   return text;
 }
 
+int Files::RemoveStaleTemps(const fs::path& folder) {
+  std::error_code ec;
+  int removed = 0;
+  const std::string own = ".tmp-" + std::to_string(::getpid()) + "-";
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    const size_t at = name.rfind(".tmp-");
+    if (name.empty() || name[0] != '.' || at == std::string::npos || at == 0) continue;
+    if (name.compare(at, own.size(), own) == 0) continue;  // one of this process's writes in flight
+    if (!entry.is_regular_file(ec)) continue;
+    if (fs::remove(entry.path(), ec)) ++removed;
+  }
+  return removed;
+}
+
 bool Files::WriteAllText(const fs::path& path, std::string_view text) {
   return WriteAllBytes(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
 }

@@ -27,6 +27,10 @@ class Files {
   static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
   static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
+  // Removes the temp files that writes of earlier processes left when they were killed mid-write.
+  // Returns how many were removed.
+  static int RemoveStaleTemps(const std::filesystem::path& folder);
+
   // True for an existing regular file.
   static bool Exists(const std::filesystem::path& path);
   // True when a file was removed; false when there was none (silently) or removal failed (logged).

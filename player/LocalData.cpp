@@ -6,6 +6,7 @@
 #include "platform/Application.h"
 #include "platform/Base64.h"
 #include "platform/BuildSettings.h"
+#include "platform/Files.h"
 #include "platform/SaveStore.h"
 
 namespace zelko {
@@ -22,6 +23,7 @@ std::string ShortName(const BaseUserData& data) { return platform::SimpleTypeNam
 
 LocalData::LocalData() {
   (void)kResetHooked;
+  platform::Files::RemoveStaleTemps(platform::Files::PersistentDataPath());
   if (auto setting = platform::BuildSettings::GetString(kPasswordSetting); setting && !setting->empty())
     password = std::move(*setting);
   else

@@ -110,3 +110,14 @@ TEST(Files, PersistentDataPathOverrideAndDefault) {
   EXPECT_EQ(def, dir.path() / ".local" / "share" / "lumeravox");
   EXPECT_TRUE(fs::is_directory(def));
 }
+
+TEST(Files, StaleTempsOfKilledWritesAreRemovedButNothingElse) {
+  TempDir dir;
+  ASSERT_TRUE(Files::WriteAllText(dir.path() / "save", "kept"));
+  // A write of another process that died before its rename.
+  ASSERT_TRUE(Files::WriteAllText(dir.path() / ".save.tmp-999999999-0", "torn"));
+  ASSERT_TRUE(Files::WriteAllText(dir.path() / "notes.tmp-1", "not ours"));
+  EXPECT_EQ(Files::RemoveStaleTemps(dir.path()), 1);
+  EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"notes.tmp-1", "save"}));
+  EXPECT_EQ(Files::RemoveStaleTemps(dir.path() / "missing"), 0);
+}
