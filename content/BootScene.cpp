@@ -1,10 +1,101 @@
-// The boot scene: the first scene the app loads.
+// The boot scene: the first scene the app loads. A persistent loader runs the boot steps in the
+// order their data needs, then loads "Main"; the status label and progress bar live in the scene's
+// own canvas and go with it.
+#include <string>
+
+#include "core/boot/AuthenticateUser.h"
+#include "core/boot/BootLoader.h"
+#include "core/boot/BootMessages.h"
+#include "core/boot/BootProgressNode.h"
+#include "core/boot/BootStatusNode.h"
+#include "core/boot/SyncRemoteData.h"
+#include "core/boot/SystemBoot.h"
+#include "core/boot/UpdatePostLogin.h"
+#include "core/boot/UpdateUserLogin.h"
+#include "core/util/TickInterval.h"
+#include "game/GameSystemsInit.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/UIFlow.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ProgressIndicator.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace {
+
+// Without a window the status label is unseen; the log carries what it shows.
+class BootStatusLog : public platform::Component {
+ public:
+  std::string statusEvent;
+
+  void Start() override {
+    listener_ = platform::Message::AddListener<zelko::EventMessage>(
+        statusEvent, [](const zelko::EventMessage& m) { platform::Log::Info("Boot status: " + m.content); });
+  }
+  void OnDestroy() override { platform::Message::RemoveListener(listener_); }
+
+ private:
+  platform::ListenerId listener_ = 0;
+};
+
+template <class Step>
+Step* AddStep(platform::GameObject* loader, const std::string& name, const std::string& status, bool checkInternet,
+              bool calledOnce) {
+  auto* step = platform::GameObject::Create(name, loader)->AddComponent<Step>();
+  step->status = status;
+  step->checkInternet = checkInternet;
+  step->calledOnce = calledOnce;
+  return step;
+}
+
+void BuildBootScene() {
+  // The loader survives the load of the next scene so that a later boot of the process skips the
+  // run-once steps.
+  auto* root = platform::GameObject::Create("BootLoader");
+  platform::DontDestroyOnLoad(root);
+  auto* sceneLoader = root->AddComponent<platform::SceneLoader>();
+  sceneLoader->sceneName = "Main";
+
+  AddStep<zelko::SystemBoot>(root, "SystemBoot", "Starting services", false, true);
+  AddStep<zelko::AuthenticateUser>(root, "AuthenticateUser", "Signing in", true, true);
+  AddStep<zelko::SyncRemoteData>(root, "SyncRemoteData", "Syncing player data", true, false);
+  AddStep<zelko::UpdateUserLogin>(root, "UpdateUserLogin", "Logging in", false, false);
+  AddStep<zelko::UpdatePostLogin>(root, "UpdatePostLogin", "Preparing", false, false);
+  AddStep<GameSystemsInit>(root, "GameSystemsInit", "Loading game", false, false);
+
+  auto* canvasObject = platform::GameObject::Create("BootCanvas");
+  canvasObject->AddComponent<platform::Canvas>();
+  platform::RectTransform::Of(canvasObject);
+
+  auto* statusObject = platform::GameObject::Create("Status", canvasObject);
+  platform::RectTransform::Of(statusObject);
+  auto* label = statusObject->AddComponent<platform::Text>();
+  label->set_fontSize(36);
+  statusObject->AddComponent<zelko::TickInterval>()->interval = 0.5f;
+  auto* status = statusObject->AddComponent<zelko::BootStatusNode>();
+  status->statusEvent = "bootStatus";
+  status->Reset();
+  statusObject->AddComponent<BootStatusLog>()->statusEvent = "bootStatus";
+
+  auto* progressObject = platform::GameObject::Create("Progress", canvasObject);
+  platform::RectTransform::Of(progressObject);
+  auto* bar = progressObject->AddComponent<platform::ProgressIndicator>();
+  auto* progress = progressObject->AddComponent<zelko::BootProgressNode>();
+  progress->progressEvent = "progressUpdate";
+  progress->progressor = platform::Ref<platform::ProgressIndicator>(bar);
+
+  // Configured last: the loader starts at the first frame and finds its steps by then.
+  auto* loader = root->AddComponent<zelko::BootLoader>();
+  loader->bootOnStart = true;
+  loader->logStep = true;
+  loader->sceneLoader = platform::Ref<platform::SceneLoader>(sceneLoader);
+}
+
 const bool registered = [] {
-  platform::SceneManager::RegisterScene("Boot", [] { platform::GameObject::Create("Boot"); });
+  platform::SceneManager::RegisterScene("Boot", BuildBootScene);
   return true;
 }();
+
 }  // namespace

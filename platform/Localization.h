@@ -1,7 +1,11 @@
 #pragma once
 // The localisation package: translations of terms per language, and the current language.
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/Event.h"
 
 namespace platform {
 
@@ -12,10 +16,21 @@ class Localization {
 
   // nullopt when the term has no translation in that language.
   static std::optional<std::string> Translate(const std::string& term, const std::string& language);
+  // In the current language; a term without a translation comes back unchanged.
+  static std::string Translate(const std::string& term);
+  static bool HasTerm(const std::string& term);
+  // Every language that has at least one translation, in name order.
+  static std::vector<std::string> GetAllLanguages();
+
+  // Replaces each "{[NAME]}" in `text` by the value of parameter NAME; unknown names stay as they are.
+  static std::string ApplyParameters(const std::string& text, const std::map<std::string, std::string>& parameters);
 
   // "English" until set.
   static const std::string& CurrentLanguage();
+  // Raises OnLanguageChanged when the language is a different one.
   static void SetCurrentLanguage(const std::string& language);
+  // Listeners must remove themselves when they go away; Application::Reset drops any left over.
+  static Event<>& OnLanguageChanged();
 
   static bool IsRightToLeft(const std::string& language);
 

@@ -1,0 +1,7 @@
+#include "core/boot/AuthenticateUser.h"
+
+namespace zelko {
+
+void AuthenticateUser::OnStep() { Complete(); }
+
+}  // namespace zelko

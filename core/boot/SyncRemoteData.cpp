@@ -1,0 +1,7 @@
+#include "core/boot/SyncRemoteData.h"
+
+namespace zelko {
+
+void SyncRemoteData::OnStep() { Complete(); }
+
+}  // namespace zelko

@@ -1,0 +1,7 @@
+#include "core/boot/SystemBoot.h"
+
+namespace zelko {
+
+void SystemBoot::OnStep() { Complete(); }
+
+}  // namespace zelko

@@ -1,0 +1,127 @@
+#include "definitions/ItemAsset.h"
+
+#include <algorithm>
+
+#include "definitions/DataJson.h"
+#include "platform/Asset.h"
+
+namespace zelko {
+
+using json_io::Get;
+using json_io::Put;
+
+namespace {
+platform::AssetTypeRegistrar<ItemAsset> registrar("ItemAsset");
+}  // namespace
+
+void ItemAsset::Init() {
+  definitionItemsMap.Clear();
+  itemMap.clear();
+  const std::vector<ItemPtr> walk = items;
+  for (const auto& item : walk) {
+    // The kind is looked up in this asset, which is the one its items belong to.
+    KindPtr kind = FindDefinition(item->definitionId);
+    if (!kind) {
+      std::erase(items, item);
+      continue;
+    }
+    GetOrCreateList(kind).push_back(item);
+    itemMap[item->id] = item;
+  }
+}
+
+ItemAsset::KindPtr ItemAsset::FindDefinition(int32_t id) const {
+  for (const auto& d : definitions)
+    if (d->id == id) return d;
+  return nullptr;
+}
+
+ItemAsset::KindPtr ItemAsset::FindDefinition(const std::string& name) const {
+  for (const auto& d : definitions)
+    if (d->name == name) return d;
+  return nullptr;
+}
+
+ItemAsset::ItemPtr ItemAsset::Find(int32_t id) const {
+  for (const auto& item : items)
+    if (item->id == id) return item;
+  return nullptr;
+}
+
+std::shared_ptr<RandomDetail> ItemAsset::FindRandomDetail(int32_t itemRandomId) const {
+  for (const auto& table : itemRandoms)
+    if (table->id == itemRandomId) return table;
+  return nullptr;
+}
+
+std::vector<ItemAsset::ItemPtr> ItemAsset::FindByDefinition(const KindPtr& definition, const Selector& selector) {
+  if (!definition) return {};
+  const auto& list = GetOrCreateList(definition);
+  if (!selector) return list;
+  std::vector<ItemPtr> out;
+  for (const auto& item : list)
+    if (selector(item)) out.push_back(item);
+  return out;
+}
+
+std::vector<ItemAsset::ItemPtr> ItemAsset::FindByDefinition(int32_t definitionId) {
+  return FindByDefinition(FindDefinition(definitionId));
+}
+
+std::vector<ItemAsset::ItemPtr> ItemAsset::FindByDefinition(const std::string& itemDefinitionName,
+                                                            const Selector& selector) {
+  return FindByDefinition(FindDefinition(itemDefinitionName), selector);
+}
+
+std::vector<ItemAsset::ItemPtr> ItemAsset::FindByUnlockCondition(
+    const std::shared_ptr<UnlockConditionDetail>& condition) {
+  std::vector<ItemPtr> out;
+  if (!condition) return out;
+  for (const auto& [kind, list] : definitionItemsMap) {
+    if (!kind->unlockedByProgress) continue;
+    for (const auto& item : list) {
+      auto content = item->UnlockContent();
+      if (content && content->UnlockCondition() == condition) out.push_back(item);
+    }
+  }
+  return out;
+}
+
+std::vector<ItemAsset::ItemPtr>& ItemAsset::GetOrCreateList(const KindPtr& definition) {
+  return definitionItemsMap.GetOrCreate(definition);
+}
+
+void ItemAsset::Clear() {
+  items.clear();
+  definitionItemsMap.Clear();
+}
+
+void ItemAsset::RemoveItemByDefinition(const KindPtr& definition) {
+  if (!definition) return;
+  const auto& list = GetOrCreateList(definition);
+  std::erase_if(items, [&](const ItemPtr& item) { return std::find(list.begin(), list.end(), item) != list.end(); });
+}
+
+void to_json(nlohmann::json& j, const ItemAsset& v) {
+  j = nlohmann::json::object();
+  Put(j, "definitions", v.definitions);
+  Put(j, "items", v.items);
+  Put(j, "itemRandoms", v.itemRandoms);
+}
+
+void from_json(const nlohmann::json& j, ItemAsset& v) {
+  decltype(v.definitions) definitions;
+  decltype(v.items) items;
+  decltype(v.itemRandoms) itemRandoms;
+  const bool ok = json_io::ReadAsset(j, "ItemAsset", [&] {
+    Get(j, "definitions", definitions);
+    Get(j, "items", items);
+    Get(j, "itemRandoms", itemRandoms);
+  });
+  if (!ok) return;
+  v.definitions = std::move(definitions);
+  v.items = std::move(items);
+  v.itemRandoms = std::move(itemRandoms);
+}
+
+}  // namespace zelko

@@ -1,0 +1,125 @@
+#include "definitions/RandomDetail.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/util/ListExt.h"
+#include "definitions/DataJson.h"
+#include "definitions/ItemAsset.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "player/UserInventory.h"
+
+namespace zelko {
+
+using json_io::Get;
+using json_io::Put;
+
+std::shared_ptr<ItemDetail> RandomContentDetail::Item() const { return ItemAsset::Ins()->Find(contentId); }
+
+std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom() const {
+  std::vector<int32_t> tablesDrawing;
+  return DoRandom(tablesDrawing);
+}
+
+std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom(std::vector<int32_t>& tablesDrawing) const {
+  std::vector<std::shared_ptr<RandomContentDetail>> candidates;
+  for (const auto& entry : randoms) {
+    if (entry->type == RandomContentType::SubRandom) {
+      candidates.push_back(entry);
+      continue;
+    }
+    if (entry->type != RandomContentType::Item) continue;
+    auto owned = UserInventory::Find<zelko::Item>(entry->contentId);
+    if (owned && !owned->Locked()) candidates.push_back(entry);
+  }
+  if (candidates.empty()) return nullptr;
+
+  ListExt::SortAsc(candidates, [](const std::shared_ptr<RandomContentDetail>& c) { return c->weight; });
+  // Summed wide: the 32-bit total stops at its bound instead of overflowing.
+  int64_t total = 0;
+  for (const auto& c : candidates) total += c->weight;
+  total = std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const float r = platform::Random::Range(0.0f, static_cast<float>(total));
+
+  auto picked = PickWeighted(candidates, r);
+  if (picked->type != RandomContentType::SubRandom) return picked;
+
+  auto table = ItemAsset::Ins()->FindRandomDetail(picked->contentId);
+  if (!table) {
+    platform::Log::Error("RandomDetail: the table " + std::to_string(picked->contentId) + " named in \"" + name +
+                         "\" does not exist");
+    return nullptr;
+  }
+  // A table that leads back to one being drawn would never end.
+  tablesDrawing.push_back(id);
+  if (std::find(tablesDrawing.begin(), tablesDrawing.end(), table->id) != tablesDrawing.end()) {
+    platform::Log::Error("RandomDetail: the table " + std::to_string(table->id) + " contains itself through \"" +
+                         name + "\"");
+    return nullptr;
+  }
+  return table->DoRandom(tablesDrawing);
+}
+
+std::shared_ptr<RandomContentDetail> RandomDetail::PickWeighted(
+    const std::vector<std::shared_ptr<RandomContentDetail>>& sortedCandidates, float r) {
+  if (sortedCandidates.empty()) return nullptr;
+  float sum = 0;
+  for (const auto& c : sortedCandidates) {
+    sum += static_cast<float>(c->weight);
+    if (r < sum) return c;
+  }
+  return sortedCandidates.front();
+}
+
+void to_json(nlohmann::json& j, const DistinctStat& v) { j = nlohmann::json{{"id", v.id}, {"value", v.value}}; }
+
+void from_json(const nlohmann::json& j, DistinctStat& v) {
+  json_io::RequireObject(j);
+  Get(j, "id", v.id);
+  Get(j, "value", v.value);
+}
+
+void to_json(nlohmann::json& j, const DistinctEnum& v) { j = nlohmann::json{{"id", v.id}, {"value", v.value}}; }
+
+void from_json(const nlohmann::json& j, DistinctEnum& v) {
+  json_io::RequireObject(j);
+  Get(j, "id", v.id);
+  Get(j, "value", v.value);
+}
+
+void to_json(nlohmann::json& j, const RandomContentDetail& v) {
+  j = nlohmann::json::object();
+  j["itemDefinitionId"] = v.itemDefinitionId;
+  j["contentId"] = v.contentId;
+  Put(j, "type", v.type);
+  Put(j, "stats", v.stats);
+  j["weight"] = v.weight;
+  j["probability"] = v.probability;
+}
+
+void from_json(const nlohmann::json& j, RandomContentDetail& v) {
+  json_io::RequireObject(j);
+  Get(j, "itemDefinitionId", v.itemDefinitionId);
+  Get(j, "contentId", v.contentId);
+  Get(j, "type", v.type);
+  Get(j, "stats", v.stats);
+  Get(j, "weight", v.weight);
+  Get(j, "probability", v.probability);
+}
+
+void to_json(nlohmann::json& j, const RandomDetail& v) {
+  to_json(j, static_cast<const BaseData&>(v));
+  j["displayName"] = v.displayName;
+  Put(j, "icon", v.icon);
+  Put(j, "randoms", v.randoms);
+}
+
+void from_json(const nlohmann::json& j, RandomDetail& v) {
+  from_json(j, static_cast<BaseData&>(v));
+  Get(j, "displayName", v.displayName);
+  Get(j, "icon", v.icon);
+  Get(j, "randoms", v.randoms);
+}
+
+}  // namespace zelko

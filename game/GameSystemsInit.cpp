@@ -1,0 +1,3 @@
+#include "game/GameSystemsInit.h"
+
+void GameSystemsInit::OnStep() { Complete(); }

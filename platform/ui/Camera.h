@@ -1,0 +1,35 @@
+#pragma once
+// An orthographic camera looking down -z at its object's position (rotation is not modelled: the
+// game's scenes are 2D). It maps world points to screen pixels and back.
+#include <memory>
+
+#include "platform/GameObject.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Rect.h"
+
+namespace platform {
+
+class Camera : public Component {
+ public:
+  // Half the view's height in world units.
+  float orthographicSize = 5;
+  int depth = 0;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
+  // The part of the screen drawn into, as fractions.
+  Rect rect{0, 0, 1, 1};
+
+  int pixelWidth() const;
+  int pixelHeight() const;
+  float aspect() const;
+
+  // Screen pixels (origin bottom left); z is the distance in front of the camera.
+  Vector3 WorldToScreenPoint(Vector3 world) const;
+  Vector3 ScreenToWorldPoint(Vector3 screen) const;
+
+  // The first enabled camera tagged "MainCamera" in the loaded scenes; null when none.
+  static Camera* main();
+
+  std::shared_ptr<Component> CloneComponent() const override;
+};
+
+}  // namespace platform

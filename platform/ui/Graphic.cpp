@@ -1,0 +1,22 @@
+#include "platform/ui/Graphic.h"
+
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+Canvas* Graphic::canvas() const {
+  auto* go = gameObject();
+  return go ? go->GetComponentInParent<Canvas>(true) : nullptr;
+}
+
+float Graphic::EffectiveAlpha() const { return color_.a * CanvasGroup::EffectiveAlpha(gameObject()); }
+
+void Graphic::CopyGraphicTo(Graphic& other) const {
+  other.color_ = color_;
+  other.raycastTarget = raycastTarget;
+}
+
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+// An image: a sprite by name, tinted by the colour; filled images show a fraction (progress bars).
+#include <memory>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Tiled, Filled };
+  enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+
+  // The sprite's name; empty for none (drawn as a plain rectangle of the colour).
+  const std::string& sprite() const { return sprite_; }
+  void set_sprite(std::string name) { sprite_ = std::move(name); }
+
+  Type type = Type::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  int fillOrigin = 0;
+  bool preserveAspect = false;
+
+  // Kept in [0, 1].
+  float fillAmount() const { return fillAmount_; }
+  void set_fillAmount(float amount);
+
+  std::shared_ptr<Component> CloneComponent() const override;
+
+ private:
+  std::string sprite_;
+  float fillAmount_ = 1;
+};
+
+}  // namespace platform

@@ -1,0 +1,479 @@
+#include "platform/ui/Layout.h"
+
+#include <climits>
+#include <cmath>
+
+#include "platform/Log.h"
+#include "platform/ui/RectTransform.h"
+
+namespace platform {
+namespace {
+
+// Bounds may cross (min > max): the lower bound is tested first, as the layout math expects.
+float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int ClampInt(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+float Axis(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+void SetAxis(Vector2& v, int axis, float value) { (axis == 0 ? v.x : v.y) = value; }
+
+float Property(const RectTransform* rect, float (ILayoutElement::*prop)() const, float fallback) {
+  if (!IsAlive(rect) || !rect->gameObject()) return fallback;
+  float best = fallback;
+  int priority = INT_MIN;
+  for (const auto& c : rect->gameObject()->components()) {
+    if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    auto* element = dynamic_cast<ILayoutElement*>(c.get());
+    if (!element) continue;
+    const float v = (element->*prop)();
+    if (v < 0) continue;
+    const int p = element->layoutPriority();
+    if (p > priority) {
+      best = v;
+      priority = p;
+    } else if (p == priority && v > best) {
+      best = v;
+    }
+  }
+  return best;
+}
+
+bool IgnoresLayout(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    if (auto* ignorer = dynamic_cast<ILayoutIgnorer*>(c.get()); ignorer && ignorer->ignoreLayout()) return true;
+  }
+  return false;
+}
+
+std::vector<std::shared_ptr<Component>> Usable(const GameObject& object) {
+  std::vector<std::shared_ptr<Component>> out;
+  for (const auto& c : object.components())
+    if (!c->IsDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
+  return out;
+}
+
+void CalculatePass(RectTransform* rect, int axis) {
+  GameObject* go = rect->gameObject();
+  if (!go || !go->activeInHierarchy()) return;
+  auto children = go->children();
+  for (auto& child : children)
+    if (auto* rt = child->GetComponent<RectTransform>()) CalculatePass(rt, axis);
+  for (auto& c : Usable(*go)) {
+    auto* element = dynamic_cast<ILayoutElement*>(c.get());
+    if (!element) continue;
+    if (axis == 0) element->CalculateLayoutInputHorizontal();
+    else element->CalculateLayoutInputVertical();
+  }
+}
+
+void ControlPass(RectTransform* rect, int axis) {
+  GameObject* go = rect->gameObject();
+  if (!go || !go->activeInHierarchy()) return;
+  const auto comps = Usable(*go);
+  auto run = [axis](ILayoutController* controller) {
+    if (axis == 0) controller->SetLayoutHorizontal();
+    else controller->SetLayoutVertical();
+  };
+  for (auto& c : comps)
+    if (auto* self = dynamic_cast<ILayoutSelfController*>(c.get())) run(self);
+  for (auto& c : comps) {
+    auto* controller = dynamic_cast<ILayoutController*>(c.get());
+    if (controller && !dynamic_cast<ILayoutSelfController*>(c.get())) run(controller);
+  }
+  auto children = go->children();
+  for (auto& child : children)
+    if (auto* rt = child->GetComponent<RectTransform>()) ControlPass(rt, axis);
+}
+
+}  // namespace
+
+// ---- LayoutElement ----
+
+std::shared_ptr<Component> LayoutElement::CloneComponent() const {
+  auto c = std::make_shared<LayoutElement>();
+  c->ignoreLayout_ = ignoreLayout_;
+  c->minWidth_ = minWidth_;
+  c->minHeight_ = minHeight_;
+  c->preferredWidth_ = preferredWidth_;
+  c->preferredHeight_ = preferredHeight_;
+  c->flexibleWidth_ = flexibleWidth_;
+  c->flexibleHeight_ = flexibleHeight_;
+  c->layoutPriority_ = layoutPriority_;
+  return c;
+}
+
+// ---- LayoutUtility ----
+
+float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
+  return Property(rect, axis == 0 ? &ILayoutElement::minWidth : &ILayoutElement::minHeight, 0);
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform* rect, int axis) {
+  const float pref = Property(rect, axis == 0 ? &ILayoutElement::preferredWidth : &ILayoutElement::preferredHeight, 0);
+  return std::max(GetMinSize(rect, axis), pref);
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
+  return Property(rect, axis == 0 ? &ILayoutElement::flexibleWidth : &ILayoutElement::flexibleHeight, 0);
+}
+
+// ---- LayoutRebuilder ----
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+  if (!IsAlive(rect) || !rect->gameObject()) {
+    Log::Error("LayoutRebuilder: no rectangle to rebuild");
+    return;
+  }
+  auto keep = rect->shared_from_this();
+  rect->ForceUpdate();
+  CalculatePass(rect, 0);
+  ControlPass(rect, 0);
+  CalculatePass(rect, 1);
+  ControlPass(rect, 1);
+}
+
+// ---- LayoutGroup ----
+
+RectTransform* LayoutGroup::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void LayoutGroup::CalculateLayoutInputHorizontal() {
+  gathered_.clear();
+  auto* go = gameObject();
+  if (!go) return;
+  for (auto& child : go->children()) {
+    if (child->IsDestroyed() || !child->activeInHierarchy()) continue;
+    auto* rt = child->GetComponent<RectTransform>();
+    if (!rt || IgnoresLayout(*child)) continue;
+    gathered_.push_back(rt);
+  }
+}
+
+std::vector<RectTransform*> LayoutGroup::rectChildren() const {
+  std::vector<RectTransform*> out;
+  for (const auto& ref : gathered_)
+    if (auto* rt = ref.get(); rt && rt->gameObject()) out.push_back(rt);
+  return out;
+}
+
+void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
+  totalMin_[axis] = totalMin;
+  totalPreferred_[axis] = totalPreferred;
+  totalFlexible_[axis] = totalFlexible;
+}
+
+float LayoutGroup::GetAlignmentOnAxis(int axis) const {
+  const int a = static_cast<int>(childAlignment);
+  return axis == 0 ? (a % 3) * 0.5f : (a / 3) * 0.5f;
+}
+
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+  const float required = requiredSpaceWithoutPadding + (axis == 0 ? padding.horizontal() : padding.vertical());
+  const RectTransform* rt = rectTransform();
+  const float available = rt ? Axis(rt->rect().size(), axis) : 0.0f;
+  const float surplus = available - required;
+  return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos) {
+  if (!child) return;
+  SetChildAlongAxis(child, axis, pos, Axis(child->sizeDelta(), axis));
+}
+
+void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, float size) {
+  if (!child) return;
+  child->set_anchorMin({0, 1});
+  child->set_anchorMax({0, 1});
+  Vector2 sd = child->sizeDelta();
+  SetAxis(sd, axis, size);
+  child->set_sizeDelta(sd);
+  Vector2 ap = child->anchoredPosition();
+  const float p = Axis(child->pivot(), axis);
+  SetAxis(ap, axis, axis == 0 ? pos + size * p : -pos - size * (1 - p));
+  child->set_anchoredPosition(ap);
+}
+
+void LayoutGroup::CopyTo(LayoutGroup& other) const {
+  other.padding = padding;
+  other.childAlignment = childAlignment;
+}
+
+// ---- HorizontalOrVerticalLayoutGroup ----
+
+void HorizontalOrVerticalLayoutGroup::GetChildSizes(RectTransform* child, int axis, bool controlSize,
+                                                    bool forceExpand, float& min, float& preferred,
+                                                    float& flexible) const {
+  if (!controlSize) {
+    min = Axis(child->sizeDelta(), axis);
+    preferred = min;
+    flexible = 0;
+  } else {
+    min = LayoutUtility::GetMinSize(child, axis);
+    preferred = LayoutUtility::GetPreferredSize(child, axis);
+    flexible = LayoutUtility::GetFlexibleSize(child, axis);
+  }
+  if (forceExpand) flexible = std::max(flexible, 1.0f);
+}
+
+void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
+  const float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+  const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
+  const bool alongOtherAxis = isVertical ^ (axis == 1);
+  const auto kids = rectChildren();
+  for (auto* child : kids) {
+    float min, preferred, flexible;
+    GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+    if (alongOtherAxis) {
+      totalMin = std::max(min + combinedPadding, totalMin);
+      totalPreferred = std::max(preferred + combinedPadding, totalPreferred);
+      totalFlexible = std::max(flexible, totalFlexible);
+    } else {
+      totalMin += min + spacing;
+      totalPreferred += preferred + spacing;
+      totalFlexible += flexible;
+    }
+  }
+  if (!alongOtherAxis && !kids.empty()) {
+    totalMin -= spacing;
+    totalPreferred -= spacing;
+  }
+  totalPreferred = std::max(totalMin, totalPreferred);
+  SetLayoutInputForAxis(totalMin, totalPreferred, totalFlexible, axis);
+}
+
+void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
+  const RectTransform* rt = rectTransform();
+  if (!rt) return;
+  const float size = Axis(rt->rect().size(), axis);
+  const bool controlSize = axis == 0 ? childControlWidth : childControlHeight;
+  const bool forceExpand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
+  const float alignmentOnAxis = GetAlignmentOnAxis(axis);
+  const float combinedPadding = static_cast<float>(axis == 0 ? padding.horizontal() : padding.vertical());
+  const bool alongOtherAxis = isVertical ^ (axis == 1);
+  const auto kids = rectChildren();
+  const int count = static_cast<int>(kids.size());
+
+  if (alongOtherAxis) {
+    const float innerSize = size - combinedPadding;
+    for (auto* child : kids) {
+      float min, preferred, flexible;
+      GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+      const float required = Clamp(innerSize, min, flexible > 0 ? size : preferred);
+      const float start = GetStartOffset(axis, required);
+      if (controlSize) {
+        SetChildAlongAxis(child, axis, start, required);
+      } else {
+        const float offsetInCell = (required - Axis(child->sizeDelta(), axis)) * alignmentOnAxis;
+        SetChildAlongAxis(child, axis, start + offsetInCell);
+      }
+    }
+    return;
+  }
+
+  float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
+  float itemFlexibleMultiplier = 0;
+  const float surplus = size - totalPreferred_[axis];
+  if (surplus > 0) {
+    if (totalFlexible_[axis] == 0) pos = GetStartOffset(axis, totalPreferred_[axis] - combinedPadding);
+    else if (totalFlexible_[axis] > 0) itemFlexibleMultiplier = surplus / totalFlexible_[axis];
+  }
+  float minMaxLerp = 0;
+  if (totalMin_[axis] != totalPreferred_[axis])
+    minMaxLerp = Clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0, 1);
+  for (int k = 0; k < count; ++k) {
+    RectTransform* child = kids[reverseArrangement ? count - 1 - k : k];
+    float min, preferred, flexible;
+    GetChildSizes(child, axis, controlSize, forceExpand, min, preferred, flexible);
+    const float childSize = min + (preferred - min) * minMaxLerp + flexible * itemFlexibleMultiplier;
+    if (controlSize) {
+      SetChildAlongAxis(child, axis, pos, childSize);
+    } else {
+      const float offsetInCell = (childSize - Axis(child->sizeDelta(), axis)) * alignmentOnAxis;
+      SetChildAlongAxis(child, axis, pos + offsetInCell);
+    }
+    pos += childSize + spacing;
+  }
+}
+
+void HorizontalOrVerticalLayoutGroup::CopyTo(HorizontalOrVerticalLayoutGroup& other) const {
+  LayoutGroup::CopyTo(other);
+  other.spacing = spacing;
+  other.childForceExpandWidth = childForceExpandWidth;
+  other.childForceExpandHeight = childForceExpandHeight;
+  other.childControlWidth = childControlWidth;
+  other.childControlHeight = childControlHeight;
+  other.reverseArrangement = reverseArrangement;
+}
+
+// ---- HorizontalLayoutGroup / VerticalLayoutGroup ----
+
+void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
+  LayoutGroup::CalculateLayoutInputHorizontal();
+  CalcAlongAxis(0, false);
+}
+void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
+void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
+void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
+std::shared_ptr<Component> HorizontalLayoutGroup::CloneComponent() const {
+  auto c = std::make_shared<HorizontalLayoutGroup>();
+  CopyTo(*c);
+  return c;
+}
+
+void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
+  LayoutGroup::CalculateLayoutInputHorizontal();
+  CalcAlongAxis(0, true);
+}
+void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
+void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
+void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+std::shared_ptr<Component> VerticalLayoutGroup::CloneComponent() const {
+  auto c = std::make_shared<VerticalLayoutGroup>();
+  CopyTo(*c);
+  return c;
+}
+
+// ---- GridLayoutGroup ----
+
+void GridLayoutGroup::CalculateLayoutInputHorizontal() {
+  LayoutGroup::CalculateLayoutInputHorizontal();
+  const auto kids = rectChildren();
+  const int n = static_cast<int>(kids.size());
+  const int cc = std::max(1, constraintCount);
+  int minColumns, preferredColumns;
+  if (constraint == Constraint::FixedColumnCount) {
+    minColumns = preferredColumns = cc;
+  } else if (constraint == Constraint::FixedRowCount) {
+    minColumns = preferredColumns = static_cast<int>(std::ceil(n / static_cast<float>(cc) - 0.001f));
+  } else {
+    minColumns = 1;
+    preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+  }
+  const float step = cellSize.x + spacing.x;
+  SetLayoutInputForAxis(padding.horizontal() + step * minColumns - spacing.x,
+                        padding.horizontal() + step * preferredColumns - spacing.x, -1, 0);
+}
+
+void GridLayoutGroup::CalculateLayoutInputVertical() {
+  const auto kids = rectChildren();
+  const int n = static_cast<int>(kids.size());
+  const int cc = std::max(1, constraintCount);
+  int minRows;
+  if (constraint == Constraint::FixedColumnCount) {
+    minRows = static_cast<int>(std::ceil(n / static_cast<float>(cc) - 0.001f));
+  } else if (constraint == Constraint::FixedRowCount) {
+    minRows = cc;
+  } else {
+    const RectTransform* rt = rectTransform();
+    const float width = rt ? rt->rect().width : 0.0f;
+    const float step = cellSize.x + spacing.x;
+    const int cellCountX =
+        step <= 0 ? INT_MAX
+                  : std::max(1, static_cast<int>(std::floor((width - padding.horizontal() + spacing.x + 0.001f) / step)));
+    minRows = static_cast<int>(std::ceil(n / static_cast<float>(cellCountX)));
+  }
+  const float space = padding.vertical() + (cellSize.y + spacing.y) * minRows - spacing.y;
+  SetLayoutInputForAxis(space, space, -1, 1);
+}
+
+void GridLayoutGroup::SetLayoutHorizontal() { SetCellsAlongAxis(0); }
+void GridLayoutGroup::SetLayoutVertical() { SetCellsAlongAxis(1); }
+
+void GridLayoutGroup::SetCellsAlongAxis(int axis) {
+  const auto kids = rectChildren();
+  const int n = static_cast<int>(kids.size());
+  if (axis == 0) {
+    // Sizes only; positions need both axes and come in the vertical pass.
+    for (auto* child : kids) {
+      child->set_anchorMin({0, 1});
+      child->set_anchorMax({0, 1});
+      child->set_sizeDelta(cellSize);
+    }
+    return;
+  }
+  const RectTransform* rt = rectTransform();
+  if (!rt || n == 0) return;
+  const Rect r = rt->rect();
+  const int cc = std::max(1, constraintCount);
+  int cellCountX = 1, cellCountY = 1;
+  if (constraint == Constraint::FixedColumnCount) {
+    cellCountX = cc;
+    if (n > cellCountX) cellCountY = n / cellCountX + (n % cellCountX > 0 ? 1 : 0);
+  } else if (constraint == Constraint::FixedRowCount) {
+    cellCountY = cc;
+    if (n > cellCountY) cellCountX = n / cellCountY + (n % cellCountY > 0 ? 1 : 0);
+  } else {
+    const float stepX = cellSize.x + spacing.x, stepY = cellSize.y + spacing.y;
+    cellCountX = stepX <= 0 ? INT_MAX
+                            : std::max(1, static_cast<int>(std::floor(
+                                              (r.width - padding.horizontal() + spacing.x + 0.001f) / stepX)));
+    cellCountY = stepY <= 0 ? INT_MAX
+                            : std::max(1, static_cast<int>(std::floor(
+                                              (r.height - padding.vertical() + spacing.y + 0.001f) / stepY)));
+  }
+  const int cornerX = static_cast<int>(startCorner) % 2;
+  const int cornerY = static_cast<int>(startCorner) / 2;
+  int cellsPerMainAxis, actualX, actualY;
+  if (startAxis == Axis::Horizontal) {
+    cellsPerMainAxis = cellCountX;
+    actualX = ClampInt(cellCountX, 1, n);
+    actualY = ClampInt(cellCountY, 1, static_cast<int>(std::ceil(n / static_cast<double>(cellsPerMainAxis))));
+  } else {
+    cellsPerMainAxis = cellCountY;
+    actualY = ClampInt(cellCountY, 1, n);
+    actualX = ClampInt(cellCountX, 1, static_cast<int>(std::ceil(n / static_cast<double>(cellsPerMainAxis))));
+  }
+  const Vector2 required{actualX * cellSize.x + (actualX - 1) * spacing.x,
+                         actualY * cellSize.y + (actualY - 1) * spacing.y};
+  const Vector2 start{GetStartOffset(0, required.x), GetStartOffset(1, required.y)};
+  for (int i = 0; i < n; ++i) {
+    int px, py;
+    if (startAxis == Axis::Horizontal) {
+      px = i % cellsPerMainAxis;
+      py = i / cellsPerMainAxis;
+    } else {
+      px = i / cellsPerMainAxis;
+      py = i % cellsPerMainAxis;
+    }
+    if (cornerX == 1) px = actualX - 1 - px;
+    if (cornerY == 1) py = actualY - 1 - py;
+    SetChildAlongAxis(kids[i], 0, start.x + (cellSize.x + spacing.x) * px, cellSize.x);
+    SetChildAlongAxis(kids[i], 1, start.y + (cellSize.y + spacing.y) * py, cellSize.y);
+  }
+}
+
+std::shared_ptr<Component> GridLayoutGroup::CloneComponent() const {
+  auto c = std::make_shared<GridLayoutGroup>();
+  CopyTo(*c);
+  c->startCorner = startCorner;
+  c->startAxis = startAxis;
+  c->cellSize = cellSize;
+  c->spacing = spacing;
+  c->constraint = constraint;
+  c->constraintCount = constraintCount;
+  return c;
+}
+
+// ---- ContentSizeFitter ----
+
+void ContentSizeFitter::SetLayoutHorizontal() { Fit(0); }
+void ContentSizeFitter::SetLayoutVertical() { Fit(1); }
+
+void ContentSizeFitter::Fit(int axis) {
+  const FitMode mode = axis == 0 ? horizontalFit : verticalFit;
+  if (mode == FitMode::Unconstrained) return;
+  auto* rt = GetComponent<RectTransform>();
+  if (!rt) return;
+  const float size =
+      mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
+  rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
+}
+
+std::shared_ptr<Component> ContentSizeFitter::CloneComponent() const {
+  auto c = std::make_shared<ContentSizeFitter>();
+  c->horizontalFit = horizontalFit;
+  c->verticalFit = verticalFit;
+  return c;
+}
+
+}  // namespace platform

@@ -1,0 +1,229 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+namespace {
+
+Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
+float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+
+}  // namespace
+
+RectTransform* RectTransform::Of(GameObject* object) {
+  if (!IsAlive(object)) return nullptr;
+  if (auto* rt = object->GetComponent<RectTransform>()) return rt;
+  return object->AddComponent<RectTransform>();
+}
+
+RectTransform* RectTransform::parentRect() const {
+  auto* go = gameObject();
+  auto* parent = go ? go->parent() : nullptr;
+  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+  auto* go = gameObject();
+  return go ? go->GetComponentInParent<Canvas>(true) : nullptr;
+}
+
+Vector2 RectTransform::AnchorReference() const {
+  const RectTransform* parent = parentRect();
+  if (!parent) return {};
+  const Rect p = parent->rect();
+  const Vector2 point = anchorMin_ + Mul(anchorMax_ - anchorMin_, pivot_);
+  return p.position() + Mul(point, p.size());
+}
+
+void RectTransform::Sync() const {
+  auto* go = gameObject();
+  if (!go || IsDestroyed()) return;
+  if (auto* c = go->GetComponent<Canvas>();
+      c && c->enabled() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas()) {
+    c->DriveRect(const_cast<RectTransform&>(*this));
+    return;
+  }
+  // Parents first; a plain object in between does not stop the chain.
+  for (GameObject* p = go->parent(); p; p = p->parent()) {
+    if (auto* rt = p->GetComponent<RectTransform>()) {
+      rt->Sync();
+      break;
+    }
+  }
+  WriteLocal();
+}
+
+void RectTransform::WriteLocal() const {
+  const Vector2 ref = AnchorReference();
+  Vector3& local = gameObject()->transform().localPosition;
+  // Moved by someone else since our last write: that position wins.
+  if (hasWritten_ && (local.x != written_.x || local.y != written_.y))
+    anchoredPosition_ = Vector2(local.x, local.y) - ref;
+  local.x = ref.x + anchoredPosition_.x;
+  local.y = ref.y + anchoredPosition_.y;
+  written_ = {local.x, local.y};
+  hasWritten_ = true;
+}
+
+void RectTransform::set_anchorMin(Vector2 v) {
+  Sync();
+  anchorMin_ = v;
+  Sync();
+}
+void RectTransform::set_anchorMax(Vector2 v) {
+  Sync();
+  anchorMax_ = v;
+  Sync();
+}
+void RectTransform::set_pivot(Vector2 v) {
+  Sync();
+  pivot_ = v;
+  Sync();
+}
+void RectTransform::set_sizeDelta(Vector2 v) {
+  Sync();
+  sizeDelta_ = v;
+  Sync();
+}
+
+Vector2 RectTransform::anchoredPosition() const {
+  Sync();
+  return anchoredPosition_;
+}
+void RectTransform::set_anchoredPosition(Vector2 v) {
+  Sync();
+  anchoredPosition_ = v;
+  Sync();
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
+void RectTransform::set_offsetMin(Vector2 v) {
+  const Vector2 offset = v - offsetMin();
+  sizeDelta_ = sizeDelta_ - offset;
+  anchoredPosition_ = anchoredPosition_ + Mul(offset, Vector2::one() - pivot_);
+  Sync();
+}
+
+Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vector2::one() - pivot_); }
+void RectTransform::set_offsetMax(Vector2 v) {
+  const Vector2 offset = v - offsetMax();
+  sizeDelta_ = sizeDelta_ + offset;
+  anchoredPosition_ = anchoredPosition_ + Mul(offset, pivot_);
+  Sync();
+}
+
+Rect RectTransform::rect() const {
+  Sync();
+  const RectTransform* parent = parentRect();
+  const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+  const Vector2 size = Mul(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
+  return {Vector2{} - Mul(pivot_, size), size};
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  Sync();
+  const int a = static_cast<int>(axis);
+  const RectTransform* parent = parentRect();
+  const float parentSize = parent ? At(parent->rect().size(), a) : 0.0f;
+  At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
+  Sync();
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  Sync();
+  const int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
+  const bool far = edge == Edge::Top || edge == Edge::Right;
+  const float anchor = far ? 1.0f : 0.0f;
+  At(anchorMin_, a) = anchor;
+  At(anchorMax_, a) = anchor;
+  At(sizeDelta_, a) = size;
+  At(anchoredPosition_, a) = far ? -inset - size * (1 - At(pivot_, a)) : inset + size * At(pivot_, a);
+  Sync();
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  const Rect r = rect();
+  return {Vector3(r.xMin(), r.yMin()), Vector3(r.xMin(), r.yMax()), Vector3(r.xMax(), r.yMax()),
+          Vector3(r.xMax(), r.yMin())};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  auto corners = GetLocalCorners();
+  if (!gameObject()) return corners;
+  for (auto& c : corners) c = transform().TransformPoint(c);
+  return corners;
+}
+
+Rect RectTransform::worldRect() const {
+  const auto c = GetWorldCorners();
+  float xmin = c[0].x, xmax = c[0].x, ymin = c[0].y, ymax = c[0].y;
+  for (const auto& p : c) {
+    xmin = std::min(xmin, p.x);
+    xmax = std::max(xmax, p.x);
+    ymin = std::min(ymin, p.y);
+    ymax = std::max(ymax, p.y);
+  }
+  return Rect::MinMaxRect(xmin, ymin, xmax, ymax);
+}
+
+bool RectTransform::ContainsWorldPoint(Vector2 point) const {
+  if (!gameObject()) return false;
+  Sync();
+  const Vector3 local = transform().InverseTransformPoint(Vector3(point.x, point.y, transform().position().z));
+  return rect().Contains({local.x, local.y});
+}
+
+Vector3 RectTransform::localPosition() const {
+  if (!gameObject()) return {};
+  Sync();
+  return transform().localPosition;
+}
+
+Vector3 RectTransform::position() const {
+  if (!gameObject()) return {};
+  Sync();
+  return transform().position();
+}
+
+std::shared_ptr<Component> RectTransform::CloneComponent() const {
+  auto c = std::make_shared<RectTransform>();
+  c->anchorMin_ = anchorMin_;
+  c->anchorMax_ = anchorMax_;
+  c->pivot_ = pivot_;
+  c->sizeDelta_ = sizeDelta_;
+  c->anchoredPosition_ = anchoredPosition_;
+  return c;
+}
+
+// ---- RectTransformUtility ----
+
+Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {
+  if (IsAlive(camera)) {
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  return {world.x, world.y};
+}
+
+bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                              const Camera* camera, Vector2& localPoint) {
+  if (!IsAlive(rect) || !rect->gameObject()) return false;
+  const float z = rect->position().z;
+  Vector3 world = IsAlive(camera) ? camera->ScreenToWorldPoint(Vector3(screenPoint.x, screenPoint.y, 0))
+                                  : Vector3(screenPoint.x, screenPoint.y, 0);
+  world.z = z;
+  const Vector3 local = rect->transform().InverseTransformPoint(world);
+  localPoint = {local.x, local.y};
+  return true;
+}
+
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+                                                        const Camera* camera) {
+  Vector2 local;
+  if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, camera, local)) return false;
+  return rect->rect().Contains(local);
+}
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+#pragma once
+// The rectangle of a UI object: a component beside the object's Transform. Anchors are fractions of
+// the parent's rectangle, the pivot a fraction of this one; anchoredPosition is the pivot's offset
+// from the anchor reference point. The Transform's localPosition follows (and is read back when
+// something else, a tween for instance, moved it), so world positions come from the Transform chain.
+#include <array>
+#include <memory>
+
+#include "platform/GameObject.h"
+#include "platform/Math.h"
+#include "platform/ui/Rect.h"
+
+namespace platform {
+
+class Canvas;
+
+class RectTransform : public Component {
+ public:
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Edge { Left, Right, Top, Bottom };
+
+  // The object's rectangle, added when missing.
+  static RectTransform* Of(GameObject* object);
+
+  Vector2 anchorMin() const { return anchorMin_; }
+  void set_anchorMin(Vector2 v);
+  Vector2 anchorMax() const { return anchorMax_; }
+  void set_anchorMax(Vector2 v);
+  Vector2 pivot() const { return pivot_; }
+  void set_pivot(Vector2 v);
+  Vector2 sizeDelta() const { return sizeDelta_; }
+  void set_sizeDelta(Vector2 v);
+  Vector2 anchoredPosition() const;
+  void set_anchoredPosition(Vector2 v);
+  // Lower-left and upper-right corners relative to the anchors.
+  Vector2 offsetMin() const;
+  void set_offsetMin(Vector2 v);
+  Vector2 offsetMax() const;
+  void set_offsetMax(Vector2 v);
+
+  // In the object's own space: the pivot is at (0, 0).
+  Rect rect() const;
+  // Sets the size on one axis, keeping the anchors.
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+  // Pins to one parent edge with anchors on that edge: inset from it, size along the axis.
+  void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
+
+  // Bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector3, 4> GetLocalCorners() const;
+  std::array<Vector3, 4> GetWorldCorners() const;
+  // The bounding box of the world corners; screen pixels under an overlay canvas.
+  Rect worldRect() const;
+  bool ContainsWorldPoint(Vector2 point) const;
+
+  // Positions with this rectangle and its parents brought up to date first.
+  Vector3 localPosition() const;
+  Vector3 position() const;
+
+  RectTransform* parentRect() const;
+  // The nearest canvas on this object or above it.
+  Canvas* canvas() const;
+
+  // Brings the Transform in line with the rectangle (parents first).
+  void ForceUpdate() const { Sync(); }
+
+  std::shared_ptr<Component> CloneComponent() const override;
+
+ private:
+  friend class Canvas;
+  void Sync() const;
+  Vector2 AnchorReference() const;
+  void WriteLocal() const;
+
+  Vector2 anchorMin_{0.5f, 0.5f};
+  Vector2 anchorMax_{0.5f, 0.5f};
+  Vector2 pivot_{0.5f, 0.5f};
+  Vector2 sizeDelta_{100, 100};
+  mutable Vector2 anchoredPosition_{};
+  mutable Vector2 written_{};  // what this component last put into localPosition
+  mutable bool hasWritten_ = false;
+};
+
+// Conversions between screen pixels and rectangles. A null camera is the overlay case, where world
+// units are screen pixels.
+class Camera;
+class RectTransformUtility {
+ public:
+  static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
+  // The screen point in the rectangle's local space; false when there is no usable rectangle.
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
+                                                 const Camera* camera, Vector2& localPoint);
+  static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
+                                           const Camera* camera = nullptr);
+};
+
+}  // namespace platform

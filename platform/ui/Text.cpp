@@ -1,0 +1,82 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace platform {
+namespace {
+
+bool IsTagChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+}
+
+// Code points in a UTF-8 text (continuation bytes do not count).
+size_t CodePoints(std::string_view s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+}  // namespace
+
+Text::Text() { set_color(Color(0.196f, 0.196f, 0.196f, 1)); }
+
+std::string Text::StripRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == '<') {
+      size_t j = i + 1;
+      if (j < text.size() && text[j] == '/') ++j;
+      const size_t nameStart = j;
+      while (j < text.size() && IsTagChar(text[j])) ++j;
+      if (j > nameStart && std::isalpha(static_cast<unsigned char>(text[nameStart]))) {
+        if (j < text.size() && (text[j] == '=' || text[j] == ' ')) {
+          while (j < text.size() && text[j] != '>' && text[j] != '<') ++j;
+        }
+        if (j < text.size() && text[j] == '>') {
+          i = j + 1;
+          continue;
+        }
+      }
+    }
+    out.push_back(text[i]);
+    ++i;
+  }
+  return out;
+}
+
+std::string Text::plainText() const { return supportRichText ? StripRichText(text_) : text_; }
+
+float Text::preferredWidth() const {
+  const std::string plain = plainText();
+  size_t widest = 0;
+  size_t start = 0;
+  while (true) {
+    const size_t end = plain.find('\n', start);
+    widest = std::max(widest, CodePoints(std::string_view(plain).substr(start, end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return static_cast<float>(widest) * fontSize_ * 0.5f;
+}
+
+float Text::preferredHeight() const {
+  if (text_.empty()) return 0;
+  const size_t lines = 1 + static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n'));
+  return static_cast<float>(lines) * fontSize_ * lineSpacing;
+}
+
+std::shared_ptr<Component> Text::CloneComponent() const {
+  auto c = std::make_shared<Text>();
+  CopyGraphicTo(*c);
+  c->text_ = text_;
+  c->fontSize_ = fontSize_;
+  c->font = font;
+  c->alignment = alignment;
+  c->supportRichText = supportRichText;
+  c->lineSpacing = lineSpacing;
+  return c;
+}
+
+}  // namespace platform

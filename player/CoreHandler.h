@@ -1,0 +1,14 @@
+#pragma once
+// The core handler: login-day cycle, game-action bus and the periodic tick of the player data.
+#include "core/util/Singleton.h"
+
+namespace zelko {
+
+class CoreHandler : public SingletonMono<CoreHandler> {
+ public:
+  // The factor by which the boot lowered the render resolution; 1 until it does. Native-ad views
+  // divide screen coordinates by it.
+  static float ScaleFactor;
+};
+
+}  // namespace zelko

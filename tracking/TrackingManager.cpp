@@ -1,0 +1,7 @@
+#include "tracking/TrackingManager.h"
+
+namespace zelko::tracking {
+
+void TrackingManager::OnGameStart() {}
+
+}  // namespace zelko::tracking

@@ -1,0 +1,7 @@
+#include "ui/widgets/UICheatPanel.h"
+
+namespace zelko {
+
+void UICheatPanel::Create() {}
+
+}  // namespace zelko
