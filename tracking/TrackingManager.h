@@ -1,13 +1,32 @@
 #pragma once
 // Names the analytics events and routes them to the configured vendors.
+#include <map>
+#include <string>
+#include <vector>
+
 #include "core/util/Singleton.h"
 
 namespace zelko::tracking {
 
 class TrackingManager : public SingletonMono<TrackingManager> {
  public:
+  struct Event {
+    std::string name;
+    std::map<std::string, std::string> parameters;
+  };
+
   // Called when a boot completes; nothing is sent for it.
   static void OnGameStart();
+  // "enter_view" with the parameter "view".
+  static void OnEnterView(const std::string& view);
+  // "spend_virtual_currency" with "value" (negative for a spend), "virtual_currency_name", "item_name".
+  static void OnSpendCurrency(long long value, const std::string& currency, const std::string& itemName);
+  // "earn_virtual_currency" with "value", "virtual_currency_name", "source".
+  static void OnEarnCurrency(long long value, const std::string& currency, const std::string& source);
+
+  // Until vendors are configured, events go nowhere; the ones raised are kept here for tests.
+  static void TrackEvent(const std::string& name, std::map<std::string, std::string> parameters = {});
+  static const std::vector<Event>& TrackedEvents();
 };
 
 }  // namespace zelko::tracking

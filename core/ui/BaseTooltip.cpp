@@ -1,0 +1,159 @@
+#include "core/ui/BaseTooltip.h"
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/Screen.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FlowErrors.h"
+#include "platform/ui/RectTransform.h"
+
+namespace zelko {
+
+using platform::UIPopup;
+using platform::UIPopupManager;
+using platform::Vector2;
+
+namespace {
+
+platform::Ref<BaseTooltip>& Current() {
+  static platform::Ref<BaseTooltip> current;
+  static const bool hooked = [] {
+    platform::Application::AddResetHook([] { Current().reset(); });
+    return true;
+  }();
+  (void)hooked;
+  return current;
+}
+
+}  // namespace
+
+BaseTooltip::BaseTooltip() : onHide([] {}) {}
+
+BaseTooltip::BaseTooltip(const BaseTooltip& other)
+    : platform::CopyableComponent(other), onHide([] {}), offset(other.offset) {}
+
+BaseTooltip* BaseTooltip::Ins() { return Current().get(); }
+
+platform::Transform* BaseTooltip::Target() const {
+  auto* object = target_.get();
+  return object ? &object->transform() : nullptr;
+}
+
+UIPopup* BaseTooltip::Show(const std::string& name, platform::Transform* target) {
+  return ShowInternal(name, target, nullptr);
+}
+
+UIPopup* BaseTooltip::ShowWithParams(const std::string& name, platform::Transform* target,
+                                     const ScreenParams& params) {
+  return ShowInternal(name, target, &params);
+}
+
+UIPopup* BaseTooltip::ShowInternal(const std::string& name, platform::Transform* target,
+                                   const ScreenParams* params) {
+  if (!target || !platform::IsAlive(target->gameObject())) {
+    platform::Log::Error("BaseTooltip: tooltip " + name + " needs a live target");
+    return nullptr;
+  }
+  if (BaseTooltip* current = Ins(); current && current->Target() != target) current->Hide();
+  UIPopup* popup = UIPopupManager::GetPopup(name);
+  if (!popup) throw platform::NullReferenceException("Tooltip " + name + " does not exist!");
+  auto* tooltip = popup->GetComponent<BaseTooltip>();
+  if (!tooltip) {
+    platform::Log::Error("BaseTooltip: popup " + name + " has no BaseTooltip to point at its target");
+    platform::DestroyImmediate(popup->gameObject());
+    return nullptr;
+  }
+  tooltip->SetTarget(target);
+  if (params) tooltip->SetParams(*params);
+  UIPopupManager::ShowPopup(popup, false);
+  return popup;
+}
+
+void BaseTooltip::SetTarget(platform::Transform* target) {
+  target_ = platform::Ref<platform::GameObject>(target ? target->gameObject() : nullptr);
+  targetPosition_ = target ? target->position() : platform::Vector3{};
+}
+
+void BaseTooltip::Hide() {
+  if (auto* p = popup()) p->Hide(false);
+}
+
+UIPopup* BaseTooltip::popup() {
+  if (auto* p = _popup.get()) return p;
+  _popup = platform::Ref<UIPopup>(GetComponent<UIPopup>());
+  return _popup.get();
+}
+
+void BaseTooltip::Awake() {
+  UIPopup* p = popup();
+  if (!p) {
+    platform::Log::Error("BaseTooltip on '" + (gameObject() ? gameObject()->name() : std::string()) +
+                         "' has no UIPopup beside it: its hooks will not run");
+    return;
+  }
+  platform::Ref<BaseTooltip> self(this);
+  p->onShowStarted.Add([self] {
+    if (auto* s = self.get()) s->OnShow();
+  });
+  p->onShowFinished.Add([self] {
+    if (auto* s = self.get()) s->OnShowFinish();
+  });
+  p->onHideStarted.Add([self] {
+    if (auto* s = self.get()) s->OnHideStart();
+  });
+  p->onHideFinished.Add([self] {
+    if (auto* s = self.get()) s->OnHide();
+  });
+}
+
+void BaseTooltip::OnShow() {
+  Current() = platform::Ref<BaseTooltip>(this);
+  showing_ = true;
+  Place();
+}
+
+void BaseTooltip::Place() {
+  UIPopup* p = popup();
+  platform::RectTransform* holder = p ? p->containerRect() : nullptr;
+  platform::RectTransform* area = holder ? holder->parentRect() : nullptr;
+  if (!area) {
+    platform::Log::Error("BaseTooltip on '" + (gameObject() ? gameObject()->name() : std::string()) +
+                         "': its container has no parent rectangle to be placed in");
+    return;
+  }
+  platform::Canvas* master = UIPopupManager::masterCanvas();
+  const platform::Camera* camera = master ? master->worldCamera.get() : nullptr;
+  const Vector2 sp = platform::RectTransformUtility::WorldToScreenPoint(camera, targetPosition_);
+  const float width = static_cast<float>(platform::Screen::width());
+  const float height = static_cast<float>(platform::Screen::height());
+
+  const float pivotX = (sp.x > 0.66f * width || sp.x < 0.33f * width) ? sp.x / width : 0.5f;
+  const bool upper = sp.y > 0.66f * height;
+  const float pivotY = upper ? 1.0f : 0.0f;
+  holder->set_pivot({pivotX, pivotY});
+
+  Vector2 local{};
+  platform::RectTransformUtility::ScreenPointToLocalPointInRectangle(area, sp, camera, local);
+  // Always towards the middle of the screen.
+  float offsetX = offset.x;
+  if ((pivotX > 0.6f && offsetX > 0) || (pivotX < 0.3f && offsetX < 0)) offsetX = -offsetX;
+  const float offsetY = upper ? -offset.y : offset.y;
+  p->PlaceContainer(local + Vector2{offsetX, offsetY});
+}
+
+void BaseTooltip::OnShowFinish() { showing_ = false; }
+
+void BaseTooltip::OnHideStart() { hiding_ = true; }
+
+void BaseTooltip::OnHide() {
+  if (Current().get() == this) Current().reset();
+  if (onHide) onHide();
+}
+
+void BaseTooltip::RemapReferences(const platform::CloneMap& map) {
+  target_ = map.Map(target_);
+  _popup.reset();
+}
+
+}  // namespace zelko
