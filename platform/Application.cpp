@@ -29,7 +29,7 @@ std::function<double()>& Clock() {
 
 void Application::Step(double dt) {
   auto& w = World::Get();
-  if (dt < 0) dt = 0;
+  if (!(dt >= 0)) dt = 0;  // negative or NaN
   dt += std::exchange(w.consumed, 0.0);
   MainThread::Drain();
   ++w.frame_count;
@@ -38,12 +38,15 @@ void Application::Step(double dt) {
   w.unscaled_time += dt;
   w.time += w.delta;
   w.in_frame = true;
+  struct EndFrame {
+    World& w;
+    ~EndFrame() { w.in_frame = false; }
+  } end{w};
   w.RunStarts();
   w.RunUpdates();
   Scheduler::Tick();
   w.RunLateUpdates();
   w.EndOfFrame();
-  w.in_frame = false;
 }
 
 void Application::Advance(double seconds, double dt) {

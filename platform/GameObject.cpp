@@ -52,8 +52,11 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  if (owner_->IsDestroyed()) return;
   auto& list = owner_->parent_ ? owner_->parent_->children_ : owner_->scene_->roots_;
-  const int from = GetSiblingIndex();
+  const auto at = std::find_if(list.begin(), list.end(), [this](const auto& o) { return o.get() == owner_; });
+  if (at == list.end()) return;
+  const int from = static_cast<int>(at - list.begin());
   auto keep = list[from];
   list.erase(list.begin() + from);
   index = std::clamp(index, 0, static_cast<int>(list.size()));
@@ -107,9 +110,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 // ---- Component ----
 
-Component::~Component() {
-  if (routine_token_) routine_token_->alive = false;
-}
+Component::~Component() { StopAllCoroutines(); }
 
 Transform& Component::transform() const { return gameObject()->transform(); }
 
@@ -122,7 +123,7 @@ void Component::set_enabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return enable_notified_; }
 
 void Component::RefreshActivation() {
-  if (IsDestroyed()) return;
+  if (IsDestroyed() || World::Get().Building()) return;
   auto owner = owner_.lock();
   if (!owner || owner->IsDestroyed()) return;
   if (owner->active_in_hierarchy_ && !awoken_) {
@@ -157,10 +158,7 @@ std::shared_ptr<LifeToken> Component::RoutineToken() {
 }
 
 void Component::StopAllCoroutines() {
-  if (routine_token_) {
-    routine_token_->alive = false;
-    routine_token_.reset();
-  }
+  if (auto token = std::move(routine_token_)) token->StopAll();
 }
 
 // ---- GameObject ----
@@ -184,16 +182,20 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
+  if (IsDestroyed()) {
+    Log::Error("Cannot add a component to the destroyed object '" + name() + "'");
+    return;
+  }
   component->owner_ = shared();
   components_.push_back(component);
   World::Get().Register(component.get());
-  component->RefreshActivation();
+  if (World::Get().Building()) World::Get().DeferActivation(component);
+  else component->RefreshActivation();
 }
 
 Component* GameObject::AddComponent(std::shared_ptr<Component> component) {
-  Component* raw = component.get();
-  Attach(std::move(component));
-  return raw;
+  Attach(component);
+  return component->gameObject() == this ? component.get() : nullptr;
 }
 
 void GameObject::SetActive(bool active) {
@@ -217,6 +219,10 @@ void GameObject::RefreshHierarchy() {
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (IsDestroyed() || parent == parent_) return;
+  if (parent && parent->IsDestroyed()) {
+    Log::Error("Cannot make '" + name() + "' a child of the destroyed object '" + parent->name() + "'");
+    return;
+  }
   for (GameObject* p = parent; p; p = p->parent_)
     if (p == this) {
       Log::Error("Cannot make '" + name() + "' a child of its own descendant '" + parent->name() + "'");

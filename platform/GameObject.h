@@ -153,8 +153,8 @@ class GameObject : public Object {
   T* AddComponent(A&&... args) {
     auto c = std::make_shared<T>(std::forward<A>(args)...);
     T* raw = c.get();
-    Attach(std::move(c));
-    return raw;
+    Attach(c);
+    return c->gameObject() == this ? raw : nullptr;
   }
   Component* AddComponent(std::shared_ptr<Component> component);
   template <class T> T* GetComponent() const;
@@ -301,9 +301,12 @@ void Component::StartCoroutine(F&& routine) {
   auto& pending = detail::PendingRoutineSlot();
   pending.owner = RoutineToken();
   pending.keep_alive = holder;
-  auto task = (*holder)();
-  pending = {};
-  task.Forget();
+  // Cleared however the call ends, so no unrelated coroutine takes this owner.
+  struct ClearPending {
+    detail::PendingRoutine& slot;
+    ~ClearPending() { slot = {}; }
+  } clear{pending};
+  (*holder)().Forget();
 }
 
 }  // namespace platform

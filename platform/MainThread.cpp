@@ -1,5 +1,8 @@
 #include "platform/MainThread.h"
 
+#include "platform/Log.h"
+
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -8,7 +11,7 @@ namespace platform {
 namespace {
 std::mutex g_mutex;
 std::deque<std::function<void()>> g_queue;
-std::thread::id g_main = std::this_thread::get_id();
+std::atomic<std::thread::id> g_main{std::this_thread::get_id()};
 }  // namespace
 
 void MainThread::Bind() { g_main = std::this_thread::get_id(); }
@@ -25,7 +28,16 @@ void MainThread::Drain() {
     std::lock_guard lock(g_mutex);
     batch.swap(g_queue);
   }
-  for (auto& work : batch) work();
+  for (auto& work : batch) {
+    // One failing piece of work must not lose the rest of the batch.
+    try {
+      work();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in work posted to the main thread: ") + e.what());
+    } catch (...) {
+      Log::Error("Unknown exception in work posted to the main thread");
+    }
+  }
 }
 
 void MainThread::Clear() {

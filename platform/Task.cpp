@@ -1,5 +1,7 @@
 #include "platform/Task.h"
 
+#include <cmath>
+
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -60,6 +62,7 @@ void Scheduler::Tick() {
   std::vector<Parked> kept;
   kept.reserve(current.size());
   for (auto& p : current) {
+    if (p.continuation.Empty()) continue;  // its owner already ended it
     if (p.continuation.OwnerGone()) {
       p.continuation.Drop();
       continue;
@@ -91,12 +94,27 @@ void Scheduler::Clear() {
   }
 }
 
-size_t Scheduler::Count() { return ParkedList().size(); }
+size_t Scheduler::Count() {
+  size_t n = 0;
+  for (auto& p : ParkedList()) n += p.continuation.Empty() ? 0 : 1;
+  return n;
+}
+
+namespace {
+// A wait of NaN seconds would never end.
+double Seconds(double seconds) {
+  if (!std::isnan(seconds)) return seconds;
+  Log::Error("A wait of NaN seconds counts as 0");
+  return 0;
+}
+}  // namespace
 
 WaitAwaiter Delay(double seconds) {
+  seconds = Seconds(seconds);
   return WaitAwaiter({Wait::Kind::GameTime, Time::timeAsDouble() + seconds, 0, {}});
 }
 WaitAwaiter DelayRealtime(double seconds) {
+  seconds = Seconds(seconds);
   return WaitAwaiter({Wait::Kind::RealTime, Time::unscaledTimeAsDouble() + seconds, 0, {}});
 }
 WaitAwaiter NextFrame() { return DelayFrames(1); }

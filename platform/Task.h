@@ -5,6 +5,7 @@
 // at once; a failure reaches the awaiter as the exception. A failure that nobody awaited is logged when
 // the task is let go. A coroutine parked on a wait that can never end (its source dropped, the app
 // reset, its owning component destroyed) is destroyed, never leaked.
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -18,41 +19,63 @@
 
 namespace platform {
 
+namespace detail {
+// Where a routine's suspended frame is parked; its owner can end it from here at once.
+struct FrameSlot {
+  std::coroutine_handle<> handle;
+};
+}  // namespace detail
+
 // Liveness of whatever owns a routine (a component). A routine whose owner is gone is not resumed.
 struct LifeToken {
   bool alive = true;
+  std::vector<std::weak_ptr<detail::FrameSlot>> parked;
+
+  // Ends every routine of this owner at once, while the owner still exists.
+  void StopAll() {
+    alive = false;
+    while (!parked.empty()) {
+      auto slots = std::move(parked);
+      parked.clear();
+      for (auto& weak : slots)
+        if (auto slot = weak.lock())
+          if (auto h = std::exchange(slot->handle, {})) h.destroy();
+    }
+  }
 };
 
 namespace detail {
 
 struct Continuation {
-  std::coroutine_handle<> handle;
+  std::coroutine_handle<> handle;  // a coroutine that no one owns
+  std::shared_ptr<FrameSlot> slot;  // a routine's frame, emptied when its owner stops it
   std::weak_ptr<LifeToken> owner;
-  bool owned = false;
 
+  bool Empty() const { return slot ? !slot->handle : !handle; }
   bool OwnerGone() const {
-    if (!owned) return false;
+    if (!slot) return false;
     auto token = owner.lock();
     return !token || !token->alive;
   }
+  std::coroutine_handle<> Release() { return slot ? std::exchange(slot->handle, {}) : std::exchange(handle, {}); }
   // Destroys the parked coroutine (used when its wait can never end).
   void Drop() {
-    if (auto h = std::exchange(handle, {})) h.destroy();
+    if (auto h = Release()) h.destroy();
   }
   // Resumes it, or drops it when its owner is gone.
   void Resume() {
-    if (!handle) return;
+    if (Empty()) return;
     if (OwnerGone()) return Drop();
-    std::exchange(handle, {}).resume();
+    Release().resume();
   }
   // For symmetric transfer: the handle to run next, or a no-op one.
   std::coroutine_handle<> Take() {
-    if (!handle) return std::noop_coroutine();
+    if (Empty()) return std::noop_coroutine();
     if (OwnerGone()) {
       Drop();
       return std::noop_coroutine();
     }
-    return std::exchange(handle, {});
+    return Release();
   }
 };
 
@@ -100,13 +123,18 @@ PendingRoutine& PendingRoutineSlot();
 template <class P>
 Continuation MakeContinuation(std::coroutine_handle<P> h) {
   Continuation c;
-  c.handle = h;
   if constexpr (requires { h.promise().routine_owner; }) {
-    if (h.promise().routine_owner) {
-      c.owner = h.promise().routine_owner;
-      c.owned = true;
+    if (auto& token = h.promise().routine_owner) {
+      c.slot = std::make_shared<FrameSlot>(FrameSlot{h});
+      c.owner = token;
+      auto& parked = token->parked;
+      if (parked.size() >= 16)
+        std::erase_if(parked, [](const std::weak_ptr<FrameSlot>& w) { return w.expired(); });
+      parked.push_back(c.slot);
+      return c;
     }
   }
+  c.handle = h;
   return c;
 }
 
@@ -164,12 +192,13 @@ template <class T>
 class TaskAwaiter {
  public:
   explicit TaskAwaiter(std::shared_ptr<detail::State<T>> s) : state_(std::move(s)) {}
-  bool await_ready() const noexcept { return state_->done; }
+  bool await_ready() const noexcept { return !state_ || state_->done; }
   template <class P>
   void await_suspend(std::coroutine_handle<P> h) {
     state_->continuations.push_back(detail::MakeContinuation(h));
   }
   T await_resume() {
+    if (!state_) throw std::logic_error("Awaiting a task that was never started");
     state_->observed = true;
     if (state_->error) std::rethrow_exception(state_->error);
     if constexpr (!std::is_void_v<T>) {
@@ -254,6 +283,17 @@ class Task<void> : public TaskBase<void> {
   static Task FromException(std::exception_ptr e) { return Task(Finished(e)); }
 };
 
+namespace detail {
+// Runs its action when the last holder lets it go.
+struct OnRelease {
+  std::function<void()> action;
+  explicit OnRelease(std::function<void()> a) : action(std::move(a)) {}
+  ~OnRelease() {
+    if (action) action();
+  }
+};
+}  // namespace detail
+
 void PostToMainThread(std::function<void()> work);
 bool OnMainThread();
 
@@ -265,7 +305,7 @@ class TaskCompletionSource {
   TaskCompletionSource() : core_(std::make_shared<Core>()) {}
 
   platform::Task<T> Task() const { return platform::Task<T>(core_->state); }
-  bool IsCompleted() const { return core_->state->done || core_->claimed; }
+  bool IsCompleted() const { return core_->claimed.load(); }
 
   // From any thread: the waiters resume on the main thread.
   template <class... U>
@@ -292,24 +332,38 @@ class TaskCompletionSource {
  private:
   struct Core {
     std::shared_ptr<detail::State<T>> state = std::make_shared<detail::State<T>>();
-    bool claimed = false;
+    std::atomic<bool> claimed{false};
     ~Core() {
-      if (!state->done && !claimed) state->Abandon();
+      if (claimed.load()) return;
+      // Never finished: its waiters are destroyed, on the main thread where they live.
+      if (OnMainThread()) {
+        state->Abandon();
+      } else {
+        auto s = state;
+        PostToMainThread([guard = std::make_shared<detail::OnRelease>([s] {
+                            if (!s->done) s->Abandon();
+                          })] {});
+      }
     }
   };
-  bool Claim() {
-    if (core_->claimed) return false;
-    core_->claimed = true;
-    return true;
-  }
+  bool Claim() { return !core_->claimed.exchange(true); }
   void Finish() {
     auto state = core_->state;
-    auto complete = [state] {
+    if (OnMainThread()) {
       state->done = true;
       state->ResumeAll();
-    };
-    if (OnMainThread()) complete();
-    else PostToMainThread(complete);
+      return;
+    }
+    // The waiters resume when the main thread runs this; if it is dropped instead, they are destroyed.
+    auto ran = std::make_shared<bool>(false);
+    auto guard = std::make_shared<detail::OnRelease>([state, ran] {
+      if (!*ran) state->Abandon();
+    });
+    PostToMainThread([state, ran, guard] {
+      *ran = true;
+      state->done = true;
+      state->ResumeAll();
+    });
   }
   std::shared_ptr<Core> core_;
 };

@@ -110,6 +110,9 @@ void World::EndOfFrame() {
     LoadScene(name);
   }
   if (holes_ > 64 && holes_ * 2 > live_.size()) Compact();
+  // Destroyed objects stay in memory until here, so callers up the stack may still touch them.
+  auto dead = std::move(graveyard_);
+  graveyard_.clear();
 }
 
 void World::Compact() {
@@ -126,27 +129,37 @@ void World::Compact() {
 void World::DestroyNow(GameObject* object) {
   if (!object || object->IsDestroyed()) return;
   auto keep = object->shared();
-  std::vector<std::shared_ptr<GameObject>> subtree;
-  keep->Walk([&](GameObject& o) { subtree.push_back(o.shared()); });
-  // Disable calls first, then destroy calls, as the engine does.
-  for (auto& o : subtree) {
-    auto comps = o->components_;
-    for (auto& c : comps) {
-      if (c->IsDestroyed() || !c->enable_notified_) continue;
-      c->enable_notified_ = false;
-      SafeCall(*c, "OnDisable", [&c] { c->OnDisable(); });
+  graveyard_.push_back(keep);
+  // Disable calls first, then destroy calls, as the engine does. The calls may add components or
+  // children to the dying tree: walk it again until nothing in it is left alive.
+  for (int pass = 0;; ++pass) {
+    std::vector<std::shared_ptr<GameObject>> subtree;
+    keep->Walk([&](GameObject& o) { subtree.push_back(o.shared()); });
+    bool any = false;
+    for (auto& o : subtree) {
+      auto comps = o->components_;
+      for (auto& c : comps) {
+        if (c->IsDestroyed() || !c->enable_notified_) continue;
+        c->enable_notified_ = false;
+        SafeCall(*c, "OnDisable", [&c] { c->OnDisable(); });
+      }
     }
-  }
-  for (auto& o : subtree) {
-    auto comps = o->components_;
-    for (auto& c : comps) {
-      if (c->IsDestroyed()) continue;
-      if (c->awoken_) SafeCall(*c, "OnDestroy", [&c] { c->OnDestroy(); });
-      c->MarkDestroyed();
-      c->StopAllCoroutines();
-      Unregister(c.get());
+    for (auto& o : subtree) {
+      auto comps = o->components_;
+      for (auto& c : comps) {
+        if (c->IsDestroyed()) continue;
+        any = true;
+        c->MarkDestroyed();
+        if (c->awoken_) SafeCall(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+        c->StopAllCoroutines();
+        Unregister(c.get());
+      }
     }
-    o->MarkDestroyed();
+    if (!any || pass >= 16) {
+      if (any) Log::Error("Objects kept being added to '" + keep->name() + "' while it was destroyed");
+      for (auto& o : subtree) o->MarkDestroyed();
+      break;
+    }
   }
   if (keep->parent_) {
     auto& siblings = keep->parent_->children_;
@@ -160,12 +173,13 @@ void World::DestroyNow(GameObject* object) {
 void World::DestroyNow(Component* component) {
   if (!component || component->IsDestroyed()) return;
   auto keep = std::static_pointer_cast<Component>(component->shared_from_this());
+  graveyard_.push_back(keep);
   if (component->enable_notified_) {
     component->enable_notified_ = false;
     SafeCall(*component, "OnDisable", [component] { component->OnDisable(); });
   }
-  if (component->awoken_) SafeCall(*component, "OnDestroy", [component] { component->OnDestroy(); });
   component->MarkDestroyed();
+  if (component->awoken_) SafeCall(*component, "OnDestroy", [component] { component->OnDestroy(); });
   component->StopAllCoroutines();
   Unregister(component);
   if (auto owner = component->owner_.lock()) {
@@ -208,16 +222,35 @@ bool World::LoadScene(const std::string& name) {
     return false;
   }
   for (auto& scene : scenes_) {
-    auto roots = scene->roots_;
-    for (auto& r : roots) DestroyNow(r.get());
+    // Destroy calls may create objects in the scene being unloaded; they go too.
+    for (int pass = 0; !scene->roots_.empty() && pass < 16; ++pass) {
+      auto roots = scene->roots_;
+      for (auto& r : roots) DestroyNow(r.get());
+    }
   }
+  for (auto& scene : scenes_) graveyard_.push_back(std::shared_ptr<Scene>(std::move(scene)));
   scenes_.clear();
   scenes_.push_back(std::make_unique<Scene>(name));
   active_ = scenes_.back().get();
   auto builder = it->second;
-  builder();
+  // As when a scene is read from disk: every object and component exists before the first Awake.
+  building_ = true;
+  try {
+    builder();
+  } catch (const std::exception& e) {
+    Log::Error("Building scene '" + name + "' failed: " + e.what());
+  }
+  building_ = false;
+  auto built = std::move(built_);
+  built_.clear();
+  for (auto& weak : built)
+    if (auto c = weak.lock()) c->RefreshActivation();
   active_->loaded_ = true;
-  SceneManager::sceneLoaded().Invoke(active_);
+  try {
+    SceneManager::sceneLoaded().Invoke(active_);
+  } catch (const std::exception& e) {
+    Log::Error(std::string("A scene-loaded handler failed: ") + e.what());
+  }
   return true;
 }
 
@@ -226,6 +259,7 @@ void World::Reset() {
   Scheduler::Clear();
   pending_destroy_.clear();
   pending_load_.reset();
+  graveyard_.clear();
   live_.clear();
   holes_ = 0;
   scenes_.clear();

@@ -40,6 +40,9 @@ class World {
   void Reset();
 
   bool in_frame = false;
+  // While a scene builder runs, components are not woken yet.
+  bool Building() const { return building_; }
+  void DeferActivation(const std::shared_ptr<Component>& c) { built_.push_back(c); }
 
   // Time, advanced by Application::Step.
   long long frame_count = 0;
@@ -61,6 +64,9 @@ class World {
   std::vector<Component*> live_;
   size_t holes_ = 0;
   std::vector<Pending> pending_destroy_;
+  std::vector<std::shared_ptr<void>> graveyard_;
+  bool building_ = false;
+  std::vector<std::weak_ptr<Component>> built_;  // attached while building, woken after it
   std::optional<std::string> pending_load_;
 };
 

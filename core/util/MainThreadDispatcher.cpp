@@ -84,6 +84,10 @@ void MainThreadDispatcher::Update() {
     batch.swap(q.executionQueue);
   }
   q.draining = &batch;
+  struct Done {
+    Queue& q;
+    ~Done() { q.draining = nullptr; }
+  } done{q};
   while (!batch.empty()) {
     auto entry = std::move(batch.front());
     batch.pop_front();
@@ -91,9 +95,10 @@ void MainThreadDispatcher::Update() {
       entry();
     } catch (const std::exception& e) {
       platform::Log::Error(std::string("Exception in queued work: ") + e.what());
+    } catch (...) {
+      platform::Log::Error("Unknown exception in queued work");
     }
   }
-  q.draining = nullptr;
 }
 
 }  // namespace zelko

@@ -148,3 +148,14 @@ TEST_F(Tick, SlowCallbackPushesTheNextTick) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Dispatcher, WorkThatThrowsAnythingLeavesTheDispatcherUsable) {
+  MainThreadDispatcher::EnqueueRoutine([]() -> platform::Task<void> { throw 42; });
+  Step();
+  bool ran = false;
+  MainThreadDispatcher::EnqueueAction([&] { ran = true; });
+  Step();
+  EXPECT_TRUE(ran);
+}
+}  // namespace
