@@ -1,0 +1,50 @@
+#include "definitions/LayerAsset.h"
+
+#include "definitions/DataJson.h"
+#include "platform/Asset.h"
+#include "platform/ui/FlowErrors.h"
+
+namespace zelko {
+
+using json_io::Get;
+
+namespace {
+platform::AssetTypeRegistrar<LayerAsset> registrar("LayerAsset");
+}  // namespace
+
+LayerAsset::DataPtr LayerAsset::FindLayer(int32_t groupId, int32_t layerId) {
+  for (const auto& layer : FindByGroup(groupId))
+    if (layer->id == layerId) return layer;
+  return nullptr;
+}
+
+LayerAsset::DataPtr LayerAsset::FindLayerByRequireValue(int32_t groupId, int32_t requireValue) {
+  DataPtr found;
+  for (const auto& layer : FindByGroup(groupId))
+    if (layer->requireValue <= requireValue) found = layer;
+  return found;
+}
+
+LayerAsset::GroupPtr LayerAsset::CreateGroup(const std::shared_ptr<StatDefinition>& stat) {
+  if (!stat) throw platform::NullReferenceException("Stat is null");
+  auto group = std::make_shared<LayerGroup>(*stat);
+  AddGroup(group);
+  return group;
+}
+
+void LayerAsset::DeleteGroup(const std::shared_ptr<StatDefinition>& stat) {
+  if (!stat) throw platform::NullReferenceException("Stat is null");
+  auto it = std::find_if(groups.begin(), groups.end(), [&](const GroupPtr& g) { return g->id == stat->id; });
+  if (it == groups.end()) return;
+  groups.erase(it);
+  UpdateGroupMap();
+}
+
+void to_json(nlohmann::json& j, const LayerAsset& v) {
+  j = nlohmann::json::object();
+  v.WriteGroups(j);
+}
+
+void from_json(const nlohmann::json& j, LayerAsset& v) { v.ReadGroups(j); }
+
+}  // namespace zelko

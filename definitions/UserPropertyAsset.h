@@ -1,0 +1,50 @@
+#pragma once
+// The player's own properties: the stats and attributes that the player profile holds, and stat
+// definitions by id for the other design data.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "definitions/BaseObjectDefinition.h"
+#include "definitions/DesignAsset.h"
+
+namespace zelko {
+
+class UserPropertyDefinition : public BaseObjectDefinition {
+ public:
+  static constexpr const char* kVip = "Vip";
+  static constexpr const char* kName = "Name";
+  static constexpr const char* kUserId = "UserId";
+  static constexpr const char* kLanguage = "Language";
+
+  UserPropertyDefinition() = default;
+  explicit UserPropertyDefinition(std::string name) : BaseObjectDefinition(std::move(name)) {}
+  ZELKO_CLONE_DATA(UserPropertyDefinition)
+
+  // For a new asset: seeds the built-in properties (stat "Vip"; attributes "UserId", "Name",
+  // "Language"), none deletable, and rebuilds the editing view; true. False and no change when the
+  // stat list is not empty.
+  bool Init();
+};
+
+void to_json(nlohmann::json& j, const UserPropertyDefinition& v);
+void from_json(const nlohmann::json& j, UserPropertyDefinition& v);
+
+class UserPropertyAsset : public DesignAsset<UserPropertyAsset> {
+ public:
+  std::shared_ptr<UserPropertyDefinition> properties = std::make_shared<UserPropertyDefinition>();
+
+  // The stat of `properties` with that id; every answer is kept, a miss included.
+  std::shared_ptr<StatDefinition> FindStat(int32_t statId);
+
+ private:
+  std::unordered_map<int32_t, std::shared_ptr<StatDefinition>> statCache_;
+};
+
+void to_json(nlohmann::json& j, const UserPropertyAsset& v);
+// Never throws: a bad field is logged and leaves the asset with empty properties.
+void from_json(const nlohmann::json& j, UserPropertyAsset& v);
+
+}  // namespace zelko

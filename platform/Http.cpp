@@ -1,0 +1,202 @@
+#include "platform/Http.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+
+namespace platform {
+namespace {
+
+struct Worker {
+  std::thread thread;
+  std::shared_ptr<std::atomic<bool>> done;
+  std::shared_ptr<std::atomic<bool>> abort;
+};
+
+// The completion sources live here, on the main thread only: a worker never owns one, so no waiter is
+// ever resumed or destroyed off the main thread.
+struct Registry {
+  std::mutex mutex;
+  std::vector<Worker> workers;
+  std::map<uint64_t, TaskCompletionSource<HttpResponse>> pending;
+  uint64_t next = 0;
+
+  // Joins the workers that are done.
+  void Reap() {
+    std::vector<Worker> finished;
+    {
+      std::lock_guard lock(mutex);
+      auto split = std::stable_partition(workers.begin(), workers.end(), [](const Worker& w) { return !*w.done; });
+      std::move(split, workers.end(), std::back_inserter(finished));
+      workers.erase(split, workers.end());
+    }
+    for (auto& w : finished)
+      if (w.thread.joinable()) w.thread.join();
+  }
+
+  void AbortAll() {
+    std::vector<Worker> all;
+    {
+      std::lock_guard lock(mutex);
+      all = std::move(workers);
+      workers.clear();
+    }
+    for (auto& w : all) *w.abort = true;
+    for (auto& w : all)
+      if (w.thread.joinable()) w.thread.join();
+  }
+
+  ~Registry() { AbortAll(); }
+};
+
+Registry& R() {
+  static Registry registry;
+  return registry;
+}
+
+const bool kRegistered = [] {
+  Application::AddResetHook([] {
+    R().AbortAll();
+    R().pending.clear();
+  });
+  return true;
+}();
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+  std::string line(data, size * count);
+  const auto colon = line.find(':');
+  if (colon != std::string::npos) {
+    auto trim = [](std::string s) {
+      while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
+      size_t i = 0;
+      while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+      return s.substr(i);
+    };
+    static_cast<HttpResponse*>(user)->headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+  }
+  return size * count;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
+  HttpResponse response;
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    response.error = "could not start a request";
+    return response;
+  }
+  char errors[CURL_ERROR_SIZE] = {0};
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : request.headers) headers = curl_slist_append(headers, (name + ": " + value).c_str());
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errors);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(0.001, request.timeoutSeconds) * 1000));
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, WriteHeader);
+  curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  if (request.method == "GET") {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method != "HEAD") {
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    } else {
+      curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    }
+  }
+  const CURLcode code = curl_easy_perform(curl);
+  if (code == CURLE_OK) {
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  } else {
+    response.error = errors[0] ? errors : curl_easy_strerror(code);
+    response.statusCode = 0;
+    response.body.clear();
+  }
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return response;
+}
+
+}  // namespace
+
+Task<HttpResponse> Http::Send(HttpRequest request) {
+  (void)kRegistered;
+  static std::once_flag init;
+  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  auto& r = R();
+  r.Reap();
+  TaskCompletionSource<HttpResponse> source;
+  if (request.url.empty()) {
+    HttpResponse failed;
+    failed.error = "no address";
+    Log::Error("Http: a request without an address");
+    source.SetResult(std::move(failed));
+    return source.Task();
+  }
+  const uint64_t id = ++r.next;
+  r.pending.emplace(id, source);
+  Worker w;
+  w.done = std::make_shared<std::atomic<bool>>(false);
+  w.abort = std::make_shared<std::atomic<bool>>(false);
+  w.thread = std::thread([id, request = std::move(request), done = w.done, abort = w.abort]() mutable {
+    HttpResponse response = Perform(request, *abort);
+    if (!*abort) {
+      MainThread::Post([id, response = std::move(response)]() mutable {
+        auto& pending = R().pending;
+        auto it = pending.find(id);
+        if (it == pending.end()) return;
+        auto completion = it->second;
+        pending.erase(it);
+        completion.TrySetResult(std::move(response));
+      });
+    }
+    *done = true;
+  });
+  {
+    std::lock_guard lock(r.mutex);
+    r.workers.push_back(std::move(w));
+  }
+  return source.Task();
+}
+
+Task<HttpResponse> Http::Get(std::string url, double timeoutSeconds) {
+  HttpRequest request;
+  request.url = std::move(url);
+  request.timeoutSeconds = timeoutSeconds;
+  return Send(std::move(request));
+}
+
+int Http::InFlight() {
+  auto& r = R();
+  std::lock_guard lock(r.mutex);
+  return static_cast<int>(std::count_if(r.workers.begin(), r.workers.end(), [](const Worker& w) { return !*w.done; }));
+}
+
+}  // namespace platform

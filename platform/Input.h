@@ -1,0 +1,66 @@
+#pragma once
+// Touches, the mouse, and the UI event system's test whether a pointer is over a UI element.
+//
+// What the device reports (tests, the desktop front end) goes in through the Report... calls. A report
+// shows from the next frame on, each finger (and the mouse) taking at most one report per frame, so a
+// tap reported at once still shows a began frame and then an ended frame. A began or moved touch is
+// stationary in the frames after; an ended or cancelled touch is gone the frame after.
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+class GameObject;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;  // since the finger's previous report
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+class Input {
+ public:
+  // Fingers on the screen this frame, in the order they touched down.
+  static int touchCount();
+  // A default touch (logged) for an index out of range.
+  static Touch GetTouch(int index);
+  static std::vector<Touch> touches();
+
+  // Mouse buttons 0 (left), 1 (right), 2 (middle).
+  static Vector3 mousePosition();
+  static bool mousePresent();
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButtonUp(int button);
+
+  // Device reports.
+  static void ReportTouchBegan(int fingerId, Vector2 position);
+  static void ReportTouchMoved(int fingerId, Vector2 position);
+  static void ReportTouchEnded(int fingerId, Vector2 position);
+  static void ReportTouchCanceled(int fingerId);
+  static void ReportMouseMoved(Vector2 position);
+  static void ReportMouseDown(int button, Vector2 position);
+  static void ReportMouseUp(int button, Vector2 position);
+
+  // Forgets every touch, the mouse and pending reports; runs on Application::Reset too.
+  static void Clear();
+};
+
+class EventSystem {
+ public:
+  static constexpr int kMousePointerId = -1;
+
+  // Whether a UI element that catches pointer hits lies under the pointer: the mouse (-1) once the
+  // mouse has been reported, or a finger on the screen this frame.
+  static bool IsPointerOverGameObject(int pointerId = kMousePointerId);
+  // The topmost such element under a screen point (later siblings and higher canvases on top); null
+  // when none.
+  static GameObject* RaycastUI(Vector2 screenPoint);
+};
+
+}  // namespace platform

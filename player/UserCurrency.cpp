@@ -1,0 +1,117 @@
+#include "player/UserCurrency.h"
+
+#include <stdexcept>
+
+#include "core/config/GlobalConfig.h"
+#include "definitions/GameDefinitionAsset.h"
+
+namespace zelko {
+
+std::shared_ptr<Currency> UserCurrency::Get(int32_t id) {
+  UserCurrency* wallet = Ins();
+  if (!wallet) return nullptr;
+  const auto* found = wallet->idMaps.Find(id);
+  return found ? *found : nullptr;
+}
+
+std::shared_ptr<Currency> UserCurrency::Get(const std::string& name) {
+  UserCurrency* wallet = Ins();
+  if (!wallet) return nullptr;
+  const auto it = wallet->stringMaps.find(name);
+  return it == wallet->stringMaps.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<Currency>> UserCurrency::Currencies() const {
+  std::vector<std::shared_ptr<Currency>> out;
+  out.reserve(idMaps.size());
+  for (const auto& [id, currency] : idMaps) out.push_back(currency);
+  return out;
+}
+
+std::vector<std::shared_ptr<Currency>> UserCurrency::GrowableCurrencies() const {
+  std::vector<std::shared_ptr<Currency>> out;
+  for (const auto& [id, currency] : idMaps)
+    if (currency->GrowOverTime()) out.push_back(currency);
+  return out;
+}
+
+void UserCurrency::UpdateLogin() {
+  for (const auto& currency : GrowableCurrencies()) currency->UpdateLogin();
+}
+
+void UserCurrency::NotifyCurrencyUsed(Currency& currency, UnitApplyType applyType) {
+  OnCurrencyUsed.Invoke(currency, applyType);
+}
+
+void UserCurrency::NotifCurrencyAdded(Currency& currency, UnitApplyType applyType) {
+  OnCurrencyAdded.Invoke(currency, applyType);
+}
+
+void UserCurrency::OnLoad() {
+  RemotableUserData::OnLoad();
+  for (const auto& def : GameDefinitionAsset::Ins()->currencies) {
+    if (!def || idMaps.Contains(def->id)) continue;
+    idMaps[def->id] = std::make_shared<Currency>(*def);
+    dirty = true;
+  }
+  stringMaps.clear();
+  // A currency whose definition is gone keeps its balance by id but has no name to be found by.
+  for (const auto& [id, currency] : idMaps)
+    if (const auto def = currency->Definition()) stringMaps[def->name] = currency;
+
+  if (GlobalConfig::Ins()->StoreRemoteData()) {
+    OnCurrencyUsed.Add([this](Currency& currency, UnitApplyType) { QueueBalance(currency); });
+    OnCurrencyAdded.Add([this](Currency& currency, UnitApplyType) { QueueBalance(currency); });
+  }
+}
+
+void UserCurrency::QueueBalance(Currency& currency) {
+  FirestoreUserData* doc = RemoteData();
+  if (!doc) return;
+  const double balance = currency.Value();
+  if (doc->Currencies) (*doc->Currencies)[currency.id] = balance;
+  doc->AddRequest("Currencies", currency.id, balance);
+}
+
+void UserCurrency::OnRemoteDataSync(FirestoreUserData* doc) {
+  if (!doc) return;
+  if (!doc->Currencies) {
+    OnRemoteDataCreated(doc);
+    return;
+  }
+  for (const auto& [id, value] : *doc->Currencies) {
+    const auto* currency = idMaps.Find(id);
+    if (!currency) continue;
+    const auto def = (*currency)->Definition();
+    if (def && def->sync) (*currency)->SetValue(value);
+  }
+}
+
+void UserCurrency::OnRemoteDataCreated(FirestoreUserData* doc) {
+  if (!doc) return;
+  std::map<int32_t, double> balances;
+  for (const auto& [id, currency] : idMaps) balances[id] = currency->Value();
+  doc->Currencies = balances;
+  doc->AddRequests("Currencies", balances);
+}
+
+void UserCurrency::ToJson(nlohmann::json& out) const {
+  RemotableUserData::ToJson(out);
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& [id, currency] : idMaps) list.push_back(*currency);
+  out["idMaps"] = std::move(list);
+}
+
+void UserCurrency::FromJson(const nlohmann::json& in) {
+  RemotableUserData::FromJson(in);
+  const auto it = in.find("idMaps");
+  if (it == in.end()) return;
+  if (!it->is_array()) throw std::runtime_error("idMaps is not a list");
+  for (const auto& item : *it) {
+    auto currency = std::make_shared<Currency>();
+    item.get_to(*currency);
+    idMaps[currency->id] = std::move(currency);
+  }
+}
+
+}  // namespace zelko
