@@ -17,27 +17,8 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-void MusicPlayer::Start() {
-  (void)kRegistered;
-  initialized = true;
-  AutoPlay();
-}
-
-void MusicPlayer::OnEnable() {
-  if (initialized) AutoPlay();
-}
-
-void MusicPlayer::AutoPlay() {
-  if (!playOnStart) return;
-  if (delayOnStart <= 0) {
-    Play();
-    return;
-  }
-  delayed_.Bind(this);
-  delayed_.DelayRealtime(delayOnStart, [this] { Play(); });
-}
-
 void MusicPlayer::Play() {
+  (void)kRegistered;
   if (playingMusicData && playingMusicData->database == musicData.database &&
       playingMusicData->sound == musicData.sound)
     return;
@@ -80,12 +61,7 @@ std::shared_ptr<platform::Component> MusicPlayer::CloneComponent() const {
   auto c = std::make_shared<MusicPlayer>();
   c->playWithFading = playWithFading;
   c->fadingDuration = fadingDuration;
-  c->delayOnStart = delayOnStart;
-  c->playOnStart = playOnStart;
-  c->loop = loop;
-  c->volume = volume;
-  c->pitch = pitch;
-  c->spatialBlend = spatialBlend;
+  CopySettingsTo(*c);
   c->musicData = musicData;
   return c;
 }

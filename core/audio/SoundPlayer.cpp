@@ -73,25 +73,6 @@ void SoundPlayer::Stop() {
 
 void SoundPlayer::OnStop() { soundController = nullptr; }
 
-void SoundPlayer::Start() {
-  initialized = true;
-  AutoPlay();
-}
-
-void SoundPlayer::OnEnable() {
-  if (initialized) AutoPlay();
-}
-
-void SoundPlayer::AutoPlay() {
-  if (!playOnStart) return;
-  if (delayOnStart <= 0) {
-    Play();
-    return;
-  }
-  delayed_.Bind(this);
-  delayed_.DelayRealtime(delayOnStart, [this] { Play(); });
-}
-
 void SoundPlayer::ReleaseMark() {
   if (!markPending_) return;
   markPending_ = false;
@@ -106,12 +87,7 @@ std::shared_ptr<platform::Component> SoundPlayer::CloneComponent() const {
   auto c = std::make_shared<SoundPlayer>();
   c->singleChannel = singleChannel;
   c->skipDuration = skipDuration;
-  c->delayOnStart = delayOnStart;
-  c->playOnStart = playOnStart;
-  c->loop = loop;
-  c->volume = volume;
-  c->pitch = pitch;
-  c->spatialBlend = spatialBlend;
+  CopySettingsTo(*c);
   c->soundData = soundData;
   return c;
 }

@@ -6,24 +6,19 @@
 #include <memory>
 #include <unordered_map>
 
+#include "core/audio/AutoPlayer.h"
 #include "platform/Audio.h"
 #include "platform/DelayedCall.h"
-#include "platform/GameObject.h"
 
 namespace zelko {
 
-class SoundPlayer : public platform::Component {
+class SoundPlayer : public AutoPlayer {
  public:
+  SoundPlayer() : AutoPlayer(false) {}
+
   bool singleChannel = false;
   float skipDuration = 0.1f;
-  float delayOnStart = 0;
-  bool playOnStart = false;
-  bool loop = false;
-  float volume = 1;
-  float pitch = 1;
-  float spatialBlend = 0;
   platform::SoundReference soundData;
-  bool initialized = false;
   // The sound this player started that has not stopped yet.
   std::shared_ptr<platform::SoundController> soundController;
 
@@ -34,7 +29,7 @@ class SoundPlayer : public platform::Component {
   // the sound name (wrapping). -1 for any other source (not cached).
   int32_t Id();
 
-  void Play();
+  void Play() override;
   void Stop();
   // The stop callback set on every controller this player starts.
   void OnStop();
@@ -42,8 +37,6 @@ class SoundPlayer : public platform::Component {
   static bool CheckSingleChannel(int32_t key);
   static void UpdateSingleChannel(int32_t key, bool playing);
 
-  void Start() override;
-  void OnEnable() override;
   // A mark this player set and whose wait has not run yet is cleared: the wait dies with the player,
   // and a mark left set would silence that sound for the rest of the run.
   void OnDisable() override;
@@ -52,14 +45,12 @@ class SoundPlayer : public platform::Component {
   std::shared_ptr<platform::Component> CloneComponent() const override;
 
  private:
-  void AutoPlay();
   void ReleaseMark();
 
   int32_t _id = -1;
   bool markPending_ = false;
   int32_t markId_ = -1;
   platform::DelayedCall markClear_;
-  platform::DelayedCalls delayed_;  // bound on first use: a component has no owner while constructed
 };
 
 }  // namespace zelko

@@ -1,6 +1,5 @@
 #include "core/ui/BaseToast.h"
 
-#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/ui/FlowErrors.h"
 #include "platform/ui/RectTransform.h"
@@ -10,29 +9,10 @@ namespace zelko {
 using platform::UIPopup;
 using platform::UIPopupManager;
 
-namespace {
-
-platform::Ref<BaseToast>& Current() {
-  static platform::Ref<BaseToast> current;
-  static const bool hooked = [] {
-    platform::Application::AddResetHook([] { Current().reset(); });
-    return true;
-  }();
-  (void)hooked;
-  return current;
-}
-
-}  // namespace
-
-BaseToast::BaseToast() : onHide([] {}) {}
+BaseToast::BaseToast() = default;
 
 BaseToast::BaseToast(const BaseToast& other)
-    : platform::CopyableComponent(other),
-      toastContent(other.toastContent),
-      maxContent(other.maxContent),
-      onHide([] {}) {}
-
-BaseToast* BaseToast::Ins() { return Current().get(); }
+    : TrackedPopup(other), toastContent(other.toastContent), maxContent(other.maxContent) {}
 
 UIPopup* BaseToast::Show(const std::string& name) { return ShowInternal(name, nullptr); }
 
@@ -58,12 +38,6 @@ UIPopup* BaseToast::ShowInternal(const std::string& name, const ScreenParams* pa
   }
   UIPopupManager::ShowPopup(popup, false);
   return popup;
-}
-
-UIPopup* BaseToast::popup() {
-  if (auto* p = _popup.get()) return p;
-  _popup = platform::Ref<UIPopup>(GetComponent<UIPopup>());
-  return _popup.get();
 }
 
 void BaseToast::HandleClick() {
@@ -107,45 +81,17 @@ void BaseToast::HandleCompleteAnimation(UIToastContent* content) {
 
 void BaseToast::Awake() {
   if (auto* model = toastContent.get(); model && model->gameObject()) model->gameObject()->SetActive(false);
-  UIPopup* p = popup();
-  if (!p) {
-    platform::Log::Error("BaseToast on '" + (gameObject() ? gameObject()->name() : std::string()) +
-                         "' has no UIPopup beside it: its hooks will not run");
-    return;
-  }
-  platform::Ref<BaseToast> self(this);
-  p->onShowStarted.Add([self] {
-    if (auto* s = self.get()) s->OnShow();
-  });
-  p->onShowFinished.Add([self] {
-    if (auto* s = self.get()) s->OnShowFinish();
-  });
-  p->onHideStarted.Add([self] {
-    if (auto* s = self.get()) s->OnHideStart();
-  });
-  p->onHideFinished.Add([self] {
-    if (auto* s = self.get()) s->OnHide();
-  });
+  WireEvents("BaseToast");
 }
 
 void BaseToast::OnShow() {
-  Current() = platform::Ref<BaseToast>(this);
-  showing_ = true;
+  TrackedPopup::OnShow();
   HandleClick();
 }
 
-void BaseToast::OnShowFinish() { showing_ = false; }
-
-void BaseToast::OnHideStart() { hiding_ = true; }
-
-void BaseToast::OnHide() {
-  if (Current().get() == this) Current().reset();
-  if (onHide) onHide();
-}
-
 void BaseToast::RemapReferences(const platform::CloneMap& map) {
+  TrackedPopup::RemapReferences(map);
   toastContent = map.Map(toastContent);
-  _popup.reset();
 }
 
 }  // namespace zelko

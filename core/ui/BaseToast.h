@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/ui/ScreenParams.h"
+#include "core/ui/TrackedPopup.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/FlowAnimation.h"
@@ -23,19 +24,13 @@ class UIToastContent : public platform::Cloneable<UIToastContent> {
   void RemapReferences(const platform::CloneMap& map) override { completeAnimation = map.Map(completeAnimation); }
 };
 
-class BaseToast : public platform::CopyableComponent {
+class BaseToast : public TrackedPopup<BaseToast> {
  public:
   // The template of one item, a child of the toast; deactivated when the toast is created.
   platform::Ref<UIToastContent> toastContent;
   int32_t maxContent = 10;
-  std::function<void()> onHide;
   // Items alive.
   int32_t count = 0;
-
-  // The toast on screen, or nullptr.
-  static BaseToast* Ins();
-  bool Hiding() const { return hiding_; }
-  bool Showing() const { return showing_; }
 
   // With a toast on screen: one more item on it, and its popup is returned. Otherwise a new toast is
   // made from the catalogue and shown at once, outside the queue; a name without a registered popup
@@ -46,16 +41,11 @@ class BaseToast : public platform::CopyableComponent {
 
   // Adds one content item, unless maxContent are alive.
   void HandleClick();
-  // The framework popup on this object, looked up on first use.
-  platform::UIPopup* popup();
 
   // Deactivates the item template and wires the popup's events.
   void Awake() override;
-  virtual void SetParams(const ScreenParams& params) {}
-  virtual void OnShow();
-  virtual void OnShowFinish();
-  virtual void OnHideStart();
-  virtual void OnHide();
+  // Takes Ins and adds the first item.
+  void OnShow() override;
 
   void RemapReferences(const platform::CloneMap& map) override;
 
@@ -66,10 +56,6 @@ class BaseToast : public platform::CopyableComponent {
  private:
   static platform::UIPopup* ShowInternal(const std::string& name, const ScreenParams* params);
   void HandleCompleteAnimation(UIToastContent* content);
-
-  platform::Ref<platform::UIPopup> _popup;
-  bool hiding_ = false;
-  bool showing_ = false;
 };
 
 }  // namespace zelko

@@ -1,6 +1,5 @@
 #include "core/ui/BaseTooltip.h"
 
-#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/ui/Camera.h"
@@ -14,26 +13,9 @@ using platform::UIPopup;
 using platform::UIPopupManager;
 using platform::Vector2;
 
-namespace {
+BaseTooltip::BaseTooltip() = default;
 
-platform::Ref<BaseTooltip>& Current() {
-  static platform::Ref<BaseTooltip> current;
-  static const bool hooked = [] {
-    platform::Application::AddResetHook([] { Current().reset(); });
-    return true;
-  }();
-  (void)hooked;
-  return current;
-}
-
-}  // namespace
-
-BaseTooltip::BaseTooltip() : onHide([] {}) {}
-
-BaseTooltip::BaseTooltip(const BaseTooltip& other)
-    : platform::CopyableComponent(other), onHide([] {}), offset(other.offset) {}
-
-BaseTooltip* BaseTooltip::Ins() { return Current().get(); }
+BaseTooltip::BaseTooltip(const BaseTooltip& other) : TrackedPopup(other), offset(other.offset) {}
 
 platform::Transform* BaseTooltip::Target() const {
   auto* object = target_.get();
@@ -79,37 +61,10 @@ void BaseTooltip::Hide() {
   if (auto* p = popup()) p->Hide(false);
 }
 
-UIPopup* BaseTooltip::popup() {
-  if (auto* p = _popup.get()) return p;
-  _popup = platform::Ref<UIPopup>(GetComponent<UIPopup>());
-  return _popup.get();
-}
-
-void BaseTooltip::Awake() {
-  UIPopup* p = popup();
-  if (!p) {
-    platform::Log::Error("BaseTooltip on '" + (gameObject() ? gameObject()->name() : std::string()) +
-                         "' has no UIPopup beside it: its hooks will not run");
-    return;
-  }
-  platform::Ref<BaseTooltip> self(this);
-  p->onShowStarted.Add([self] {
-    if (auto* s = self.get()) s->OnShow();
-  });
-  p->onShowFinished.Add([self] {
-    if (auto* s = self.get()) s->OnShowFinish();
-  });
-  p->onHideStarted.Add([self] {
-    if (auto* s = self.get()) s->OnHideStart();
-  });
-  p->onHideFinished.Add([self] {
-    if (auto* s = self.get()) s->OnHide();
-  });
-}
+void BaseTooltip::Awake() { WireEvents("BaseTooltip"); }
 
 void BaseTooltip::OnShow() {
-  Current() = platform::Ref<BaseTooltip>(this);
-  showing_ = true;
+  TrackedPopup::OnShow();
   Place();
 }
 
@@ -142,18 +97,9 @@ void BaseTooltip::Place() {
   p->PlaceContainer(local + Vector2{offsetX, offsetY});
 }
 
-void BaseTooltip::OnShowFinish() { showing_ = false; }
-
-void BaseTooltip::OnHideStart() { hiding_ = true; }
-
-void BaseTooltip::OnHide() {
-  if (Current().get() == this) Current().reset();
-  if (onHide) onHide();
-}
-
 void BaseTooltip::RemapReferences(const platform::CloneMap& map) {
+  TrackedPopup::RemapReferences(map);
   target_ = map.Map(target_);
-  _popup.reset();
 }
 
 }  // namespace zelko

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/ui/ScreenParams.h"
+#include "core/ui/TrackedPopup.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/ObjectTemplate.h"
@@ -14,19 +15,15 @@
 
 namespace zelko {
 
-class BaseTooltip : public platform::CopyableComponent {
+class BaseTooltip : public TrackedPopup<BaseTooltip> {
  public:
-  std::function<void()> onHide;
   // Distance of the tooltip from the target point, in the container's local units.
   platform::Vector2 offset{};
 
-  static BaseTooltip* Ins();
   // The object pointed at; nullptr when none was set or it is gone.
   platform::Transform* Target() const;
   // The target's world position when it was set.
   platform::Vector3 TargetPosition() const { return targetPosition_; }
-  bool Hiding() const { return hiding_; }
-  bool Showing() const { return showing_; }
 
   // Hides the tooltip on screen when it points at another target, then makes the popup `name`, points
   // it at `target` and shows it at once, outside the queue. A name without a registered popup throws
@@ -40,16 +37,11 @@ class BaseTooltip : public platform::CopyableComponent {
   void SetTarget(platform::Transform* target);
   // Hides with the animation.
   void Hide();
-  platform::UIPopup* popup();
 
   // Wires the popup's events.
   void Awake() override;
-  virtual void SetParams(const ScreenParams& params) {}
   // Takes Ins and places the container next to the target.
-  virtual void OnShow();
-  virtual void OnShowFinish();
-  virtual void OnHideStart();
-  virtual void OnHide();
+  void OnShow() override;
 
   void RemapReferences(const platform::CloneMap& map) override;
 
@@ -64,9 +56,6 @@ class BaseTooltip : public platform::CopyableComponent {
 
   platform::Ref<platform::GameObject> target_;
   platform::Vector3 targetPosition_{};
-  platform::Ref<platform::UIPopup> _popup;
-  bool hiding_ = false;
-  bool showing_ = false;
 };
 
 }  // namespace zelko

@@ -4,6 +4,7 @@
 // ones left over. Subclasses derive through platform::Cloneable<Derived, UIBaseListContainer<T, UI>>.
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -13,6 +14,60 @@
 #include "platform/ObjectTemplate.h"
 
 namespace zelko {
+
+namespace list_container_detail {
+
+// The caller-bound build shared by both containers: the held views are taken from the active views
+// under `parent` only when none are held, a missing one is a copy of model(), and each record goes to
+// onUpdate. False (logged) without a live parent.
+template <class T, class UI, class Model>
+bool BindByCaller(std::vector<platform::Ref<UI>>& views, platform::GameObject* parent, const std::vector<T>& list,
+                  const std::function<void(const T&, UI*, int)>& onUpdate, Model model, const char* owner) {
+  if (!platform::IsAlive(parent)) {
+    platform::Log::Error(std::string(owner) + ": no container object to build the list in");
+    return false;
+  }
+  if (views.empty()) views = CollectViews<UI>(parent, false);
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (i >= views.size()) views.emplace_back(NewView<UI>(model(), parent, owner));
+    UI* view = views[i].get();
+    if (!view) continue;
+    Activate(view);
+    if (onUpdate) onUpdate(list[i], view, static_cast<int>(i));
+  }
+  return true;
+}
+
+// `fresh` takes slot i; the view it replaces is kept in `replaced` until the build ends.
+template <class UI>
+void PutFresh(std::vector<platform::Ref<UI>>& views, std::vector<platform::Ref<UI>>& replaced, size_t i, UI* fresh) {
+  if (i < views.size()) {
+    replaced.push_back(views[i]);
+    views[i] = platform::Ref<UI>(fresh);
+  } else {
+    views.emplace_back(fresh);
+  }
+}
+
+// The views past the first `count` are hidden, or dropped with `destroy` (except the first one when
+// `keepFirst`); dead ones are forgotten.
+template <class UI>
+void TrimViews(std::vector<platform::Ref<UI>>& views, size_t count, bool destroy, bool keepFirst) {
+  size_t i = count;
+  while (i < views.size()) {
+    UI* view = views[i].get();
+    if (!destroy || (keepFirst && i == 0)) {
+      if (view && view->gameObject()) view->gameObject()->SetActive(false);
+      ++i;
+      continue;
+    }
+    if (view) DropView(view->gameObject());
+    views.erase(views.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  std::erase_if(views, [](const platform::Ref<UI>& v) { return !v; });
+}
+
+}  // namespace list_container_detail
 
 template <class T, class UI>
 class UIBaseListContainer : public platform::CopyableComponent {
@@ -58,19 +113,9 @@ class UIBaseListContainer : public platform::CopyableComponent {
   // active views under `parentObject` only when none are held; new ones are copies of `prefab`.
   void SetList(platform::GameObject* parentObject, const std::vector<T>& list,
                std::function<void(const T&, UI*, int)> onUpdate) {
-    if (!platform::IsAlive(parentObject)) {
-      platform::Log::Error("UIBaseListContainer: no container object to build the list in");
+    if (!list_container_detail::BindByCaller(
+            uiList, parentObject, list, onUpdate, [this] { return prefab.get(); }, "UIBaseListContainer"))
       return;
-    }
-    if (uiList.empty()) uiList = list_container_detail::CollectViews<UI>(parentObject, false);
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (i >= uiList.size())
-        uiList.emplace_back(list_container_detail::NewView<UI>(prefab.get(), parentObject, "UIBaseListContainer"));
-      UI* view = uiList[i].get();
-      if (!view) continue;
-      list_container_detail::Activate(view);
-      if (onUpdate) onUpdate(list[i], view, static_cast<int>(i));
-    }
     CheckRedundant(list);
   }
 
@@ -100,28 +145,12 @@ class UIBaseListContainer : public platform::CopyableComponent {
     const size_t i = static_cast<size_t>(index);
     UI* model = GetPrefab(element, index);
     UI* fresh = list_container_detail::NewView<UI>(model, container.get(), "UIBaseListContainer");
-    if (i < uiList.size()) {
-      oldUIList.push_back(uiList[i]);
-      uiList[i] = ViewRef(fresh);
-    } else {
-      uiList.emplace_back(fresh);
-    }
+    list_container_detail::PutFresh(uiList, oldUIList, i, fresh);
     Bind(element, i);
   }
 
   void CheckRedundant(const std::vector<T>& list) {
-    size_t i = list.size();
-    while (i < uiList.size()) {
-      UI* view = uiList[i].get();
-      if (!destroyRedundant) {
-        if (view && view->gameObject()) view->gameObject()->SetActive(false);
-        ++i;
-        continue;
-      }
-      if (view) list_container_detail::DropView(view->gameObject());
-      uiList.erase(uiList.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    std::erase_if(uiList, [](const ViewRef& v) { return !v; });
+    list_container_detail::TrimViews(uiList, list.size(), destroyRedundant, false);
   }
 
  private:

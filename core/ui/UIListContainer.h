@@ -11,6 +11,7 @@
 
 #include "core/ui/BaseUIData.h"
 #include "core/ui/ListContainerDetail.h"
+#include "core/ui/UIBaseListContainer.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
 
@@ -60,19 +61,9 @@ class UIListContainer {
   // active views under `parentObject` only when none are held; new ones are copies of the first.
   void SetList(platform::GameObject* parentObject, const std::vector<T>& list,
                std::function<void(const T&, UI*, int)> onUpdate) {
-    if (!platform::IsAlive(parentObject)) {
-      platform::Log::Error("UIListContainer: no container object to build the list in");
+    if (!list_container_detail::BindByCaller(
+            UIList, parentObject, list, onUpdate, [this] { return FirstView(); }, "UIListContainer"))
       return;
-    }
-    if (UIList.empty()) UIList = list_container_detail::CollectViews<UI>(parentObject, false);
-    for (size_t i = 0; i < list.size(); ++i) {
-      if (i >= UIList.size())
-        UIList.emplace_back(list_container_detail::NewView<UI>(FirstView(), parentObject, "UIListContainer"));
-      UI* view = UIList[i].get();
-      if (!view) continue;
-      list_container_detail::Activate(view);
-      if (onUpdate) onUpdate(list[i], view, static_cast<int>(i));
-    }
     CheckRedundant(list);
   }
 
@@ -98,29 +89,13 @@ class UIListContainer {
     // Asked before the replacement: at index 0 the outgoing first view itself is copied.
     UI* model = GetPrefab(element, index);
     UI* fresh = list_container_detail::NewView<UI>(model, parent, "UIListContainer");
-    if (i < UIList.size()) {
-      oldUIList.push_back(UIList[i]);
-      UIList[i] = ViewRef(fresh);
-    } else {
-      UIList.emplace_back(fresh);
-    }
+    list_container_detail::PutFresh(UIList, oldUIList, i, fresh);
     Bind(element, i);
   }
 
   // The first view stays as the template: it is only hidden.
   void CheckRedundant(const std::vector<T>& list) {
-    size_t i = list.size();
-    while (i < UIList.size()) {
-      UI* view = UIList[i].get();
-      if (!destroyRedundant || i == 0) {
-        if (view && view->gameObject()) view->gameObject()->SetActive(false);
-        ++i;
-        continue;
-      }
-      if (view) list_container_detail::DropView(view->gameObject());
-      UIList.erase(UIList.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-    std::erase_if(UIList, [](const ViewRef& v) { return !v; });
+    list_container_detail::TrimViews(UIList, list.size(), destroyRedundant, true);
   }
 
   UI* FirstView() const {
