@@ -25,6 +25,21 @@ std::shared_ptr<T> JsonCopy(const T& source) {
     throw InvalidCastException(e.what());
   }
 }
+
+// The first record of `list` (pointers to records) with that id or name; empty entries are passed over.
+template <class List>
+auto FirstById(const List& list, int32_t id) -> typename List::value_type {
+  for (const auto& d : list)
+    if (d && d->id == id) return d;
+  return nullptr;
+}
+
+template <class List>
+auto FirstByName(const List& list, const std::string& name) -> typename List::value_type {
+  for (const auto& d : list)
+    if (d && d->name == name) return d;
+  return nullptr;
+}
 }  // namespace data_detail
 
 class BaseData {

@@ -7,6 +7,8 @@ namespace zelko {
 
 using json_io::Get;
 using json_io::Put;
+using data_detail::FirstById;
+using data_detail::FirstByName;
 
 namespace {
 
@@ -15,20 +17,6 @@ std::shared_ptr<D> FreshWithId() {
   auto d = std::make_shared<D>();
   d->id = BaseData::NewId();
   return d;
-}
-
-template <class List>
-auto FirstById(const List& list, int32_t id) -> typename List::value_type {
-  for (const auto& d : list)
-    if (d->id == id) return d;
-  return nullptr;
-}
-
-template <class List>
-auto FirstByName(const List& list, const std::string& name) -> typename List::value_type {
-  for (const auto& d : list)
-    if (d->name == name) return d;
-  return nullptr;
 }
 
 template <class D>

@@ -11,24 +11,12 @@ namespace zelko {
 
 using json_io::Get;
 using json_io::Put;
+using data_detail::FirstById;
+using data_detail::FirstByName;
 
 namespace {
 
 platform::AssetTypeRegistrar<GameDefinitionAsset> registrar("GameDefinitionAsset");
-
-template <class List>
-auto FirstById(const List& list, int32_t id) -> typename List::value_type {
-  for (const auto& d : list)
-    if (d->id == id) return d;
-  return nullptr;
-}
-
-template <class List>
-auto FirstByName(const List& list, const std::string& name) -> typename List::value_type {
-  for (const auto& d : list)
-    if (d->name == name) return d;
-  return nullptr;
-}
 
 std::shared_ptr<ActionDefinition> BuiltInAction(int32_t id, const char* name, ActionParamType first) {
   auto action = std::make_shared<ActionDefinition>(name);

@@ -8,17 +8,11 @@ namespace zelko {
 
 using json_io::Get;
 using json_io::Put;
+using data_detail::FirstById;
 
 namespace {
 
 platform::AssetTypeRegistrar<GatchaAsset> registrar("GatchaAsset");
-
-template <class List>
-auto FirstById(const List& list, int32_t id) -> typename List::value_type {
-  for (const auto& d : list)
-    if (d && d->id == id) return d;
-  return nullptr;
-}
 
 }  // namespace
 

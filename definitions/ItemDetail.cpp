@@ -10,15 +10,9 @@ namespace zelko {
 
 using json_io::Get;
 using json_io::Put;
+using data_detail::FirstById;
 
 namespace {
-
-template <class List>
-auto FirstById(const List& list, int32_t id) -> typename List::value_type {
-  for (const auto& d : list)
-    if (d->id == id) return d;
-  return nullptr;
-}
 
 template <class List>
 void RemoveById(List& list, int32_t id) {

@@ -6,8 +6,7 @@
 
 #include "core/util/TickInterval.h"
 #include "platform/GameObject.h"
-#include "player/CloudFixture.h"
-#include "player/PlayerDesign.h"
+#include "player/PlayerCloudTest.h"
 #include "player/UserCurrency.h"
 
 namespace cloud_test {
@@ -17,16 +16,8 @@ using platform::GameObject;
 using zelko::UICurrency;
 using zelko::UserCurrency;
 
-class UICurrencyTest : public CloudTest {
+class UICurrencyTest : public PlayerCloudTest {
  protected:
-  void SetUp() override {
-    CloudTest::SetUp();
-    WriteProperties(PlayerProperties());
-    zelko::GameDefinitionAsset definitions;
-    FillGameDefinitions(definitions);
-    WriteDefinitions(definitions);
-  }
-
   // A counter built switched off, wired, then switched on, as a scene brings it up.
   template <class Counter = UICurrency>
   Counter* MakeCounter(int32_t currency, bool withText = true, bool withIcon = true, bool withCountdown = false) {

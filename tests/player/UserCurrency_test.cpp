@@ -10,8 +10,7 @@
 #include <vector>
 
 #include "online/RemoteDataManager.h"
-#include "player/CloudFixture.h"
-#include "player/PlayerDesign.h"
+#include "player/PlayerCloudTest.h"
 #include "player/UserData.h"
 #include "tracking/TrackingManager.h"
 
@@ -24,28 +23,12 @@ using zelko::UserCurrency;
 using zelko::tracking::TrackingManager;
 using Strings = std::vector<std::string>;
 
-struct Probe : zelko::IObserver {
-  std::function<void()> onNotify;
-  int count = 0;
-  void OnNotify(zelko::IObservable*, const std::vector<std::string>&) override {
-    ++count;
-    if (onNotify) onNotify();
-  }
-};
-
-class UserCurrencyTest : public CloudTest {
+class UserCurrencyTest : public PlayerCloudTest {
  protected:
-  void SetUp() override {
-    CloudTest::SetUp();
-    WriteProperties(PlayerProperties());
-    zelko::GameDefinitionAsset definitions;
-    FillGameDefinitions(definitions);
-    WriteDefinitions(definitions);
-  }
   void TearDown() override {
     if (UserCurrency::Ins())
       for (Probe* p : probes_) UserCurrency::Ins()->Unsubscribe(p);
-    CloudTest::TearDown();
+    PlayerCloudTest::TearDown();
   }
   static UserCurrency& Wallet() { return *UserCurrency::Ins(); }
   static std::shared_ptr<Currency> Get(int32_t id) { return UserCurrency::Get(id); }

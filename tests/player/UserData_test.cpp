@@ -10,8 +10,7 @@
 
 #include "definitions/InvalidCastException.h"
 #include "online/RemoteDataManager.h"
-#include "player/CloudFixture.h"
-#include "player/PlayerDesign.h"
+#include "player/PlayerCloudTest.h"
 
 namespace cloud_test {
 namespace {
@@ -27,24 +26,8 @@ using zelko::StatValueType;
 using zelko::UserData;
 using Strings = std::vector<std::string>;
 
-struct Probe : zelko::IObserver {
-  std::function<void()> onNotify;
-  int count = 0;
-  void OnNotify(zelko::IObservable*, const std::vector<std::string>&) override {
-    ++count;
-    if (onNotify) onNotify();
-  }
-};
-
-class UserDataTest : public CloudTest {
+class UserDataTest : public PlayerCloudTest {
  protected:
-  void SetUp() override {
-    CloudTest::SetUp();
-    WriteProperties(PlayerProperties());
-    zelko::GameDefinitionAsset definitions;
-    FillGameDefinitions(definitions);
-    WriteDefinitions(definitions);
-  }
   static UserData& Profile() { return *UserData::Ins(); }
   // The cloud-connected start of a process: the updater, then the document read or created.
   std::shared_ptr<zelko::FirestoreUserData> Connect() {
@@ -59,7 +42,7 @@ class UserDataTest : public CloudTest {
   void TearDown() override {
     if (UserData::Ins())
       for (Probe* p : probes_) UserData::Ins()->Unsubscribe(p);
-    CloudTest::TearDown();
+    PlayerCloudTest::TearDown();
   }
   std::vector<Probe*> probes_;
 };
