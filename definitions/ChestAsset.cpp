@@ -66,9 +66,7 @@ void from_json(const nlohmann::json& j, ChestDetail& v) {
 }
 
 std::shared_ptr<ChestDetail> ChestAsset::Find(int32_t id) const {
-  for (const auto& chest : chests)
-    if (chest->id == id) return chest;
-  return nullptr;
+  return data_detail::FirstById(chests, id);
 }
 
 std::shared_ptr<ChestContent> ChestAsset::GetActualChestContent(const ChestDetail& chest) const {

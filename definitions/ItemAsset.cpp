@@ -31,27 +31,19 @@ void ItemAsset::Init() {
 }
 
 ItemAsset::KindPtr ItemAsset::FindDefinition(int32_t id) const {
-  for (const auto& d : definitions)
-    if (d->id == id) return d;
-  return nullptr;
+  return data_detail::FirstById(definitions, id);
 }
 
 ItemAsset::KindPtr ItemAsset::FindDefinition(const std::string& name) const {
-  for (const auto& d : definitions)
-    if (d->name == name) return d;
-  return nullptr;
+  return data_detail::FirstByName(definitions, name);
 }
 
 ItemAsset::ItemPtr ItemAsset::Find(int32_t id) const {
-  for (const auto& item : items)
-    if (item->id == id) return item;
-  return nullptr;
+  return data_detail::FirstById(items, id);
 }
 
 std::shared_ptr<RandomDetail> ItemAsset::FindRandomDetail(int32_t itemRandomId) const {
-  for (const auto& table : itemRandoms)
-    if (table->id == itemRandomId) return table;
-  return nullptr;
+  return data_detail::FirstById(itemRandoms, itemRandomId);
 }
 
 std::vector<ItemAsset::ItemPtr> ItemAsset::FindByDefinition(const KindPtr& definition, const Selector& selector) {

@@ -13,9 +13,7 @@ platform::AssetTypeRegistrar<LayerAsset> registrar("LayerAsset");
 }  // namespace
 
 LayerAsset::DataPtr LayerAsset::FindLayer(int32_t groupId, int32_t layerId) {
-  for (const auto& layer : FindByGroup(groupId))
-    if (layer->id == layerId) return layer;
-  return nullptr;
+  return data_detail::FirstById(FindByGroup(groupId), layerId);
 }
 
 LayerAsset::DataPtr LayerAsset::FindLayerByRequireValue(int32_t groupId, int32_t requireValue) {

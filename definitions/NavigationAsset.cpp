@@ -10,9 +10,7 @@ platform::AssetTypeRegistrar<NavigationAsset> registrar("NavigationAsset");
 }  // namespace
 
 std::shared_ptr<NavigationData> NavigationAsset::FindNavigationData(int32_t id) const {
-  for (const auto& navigation : navigationDatas)
-    if (navigation->id == id) return navigation;
-  return nullptr;
+  return data_detail::FirstById(navigationDatas, id);
 }
 
 void to_json(nlohmann::json& j, const NavigationPath& v) {

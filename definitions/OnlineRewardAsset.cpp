@@ -13,9 +13,7 @@ namespace {
 platform::AssetTypeRegistrar<OnlineRewardAsset> registrar("OnlineRewardAsset");
 
 std::shared_ptr<RewardDetail> FirstReward(const std::vector<std::shared_ptr<RewardDetail>>& rewards, int32_t id) {
-  for (const auto& reward : rewards)
-    if (reward && reward->id == id) return reward;
-  return nullptr;
+  return data_detail::FirstById(rewards, id);
 }
 
 }  // namespace
@@ -37,9 +35,7 @@ void from_json(const nlohmann::json& j, OnlineRewardDetail& v) {
 }
 
 std::shared_ptr<OnlineRewardDetail> OnlineRewardAsset::Find(int32_t onlineRewardId) const {
-  for (const auto& step : onlineRewards)
-    if (step && step->id == onlineRewardId) return step;
-  return nullptr;
+  return data_detail::FirstById(onlineRewards, onlineRewardId);
 }
 
 std::shared_ptr<RewardDetail> OnlineRewardAsset::FindReward(int32_t onlineRewardId, int32_t rewardId) const {

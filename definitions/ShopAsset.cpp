@@ -160,15 +160,11 @@ void from_json(const nlohmann::json& j, ShopItemDetail& v) {
 }
 
 std::shared_ptr<ShopDefinition> ShopAsset::FindShopDefinition(int32_t id) const {
-  for (const auto& d : shopDefinitions)
-    if (d->id == id) return d;
-  return nullptr;
+  return data_detail::FirstById(shopDefinitions, id);
 }
 
 std::shared_ptr<ShopDefinition> ShopAsset::FindShopDefinition(const std::string& name) const {
-  for (const auto& d : shopDefinitions)
-    if (d->name == name) return d;
-  return nullptr;
+  return data_detail::FirstByName(shopDefinitions, name);
 }
 
 ShopAsset::GroupPtr ShopAsset::FindShop(const ShopDefinition& definition) const {

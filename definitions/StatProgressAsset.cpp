@@ -118,9 +118,7 @@ StatProgressGroupDetail::StatProgressGroupDetail(const StatDefinition& stat)
 }
 
 StatProgressGroupDetail::ProgressPtr StatProgressGroupDetail::Find(int32_t progressId_) const {
-  for (const auto& p : progresses)
-    if (p->id == progressId_) return p;
-  return nullptr;
+  return data_detail::FirstById(progresses, progressId_);
 }
 
 StatProgressGroupDetail::ProgressPtr StatProgressGroupDetail::FindByStatValue(int32_t statValue) const {
@@ -211,9 +209,7 @@ void from_json(const nlohmann::json& j, StatProgressGroupDetail& v) {
 // ---- StatProgressAsset ----
 
 StatProgressAsset::GroupPtr StatProgressAsset::FindGroup(int32_t groupId) const {
-  for (const auto& g : groups)
-    if (g->id == groupId) return g;
-  return nullptr;
+  return data_detail::FirstById(groups, groupId);
 }
 
 StatProgressAsset::GroupPtr StatProgressAsset::FindGroupByStat(int32_t statId) const {
