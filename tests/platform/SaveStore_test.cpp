@@ -93,7 +93,9 @@ TEST_F(SaveStoreTest, ReadsEachFileWithItsOwnIterationCount) {
 }
 
 TEST_F(SaveStoreTest, RefusesIdentifiersThatAreNotPlainFileNames) {
+  // "../x" would land here; it may exist already (another checkout), so only a change counts.
   const fs::path outside = dir_.path().parent_path() / "x";
+  const bool existed = fs::exists(outside);
   const std::vector<std::string> refused = {"", ".", "..", "../x", "a/b", dir_.path().string() + "/abs",
                                             "/tmp/x", "a\\b", std::string("a\0b", 3), "x..y"};
   for (const auto& id : refused) {
@@ -111,7 +113,7 @@ TEST_F(SaveStoreTest, RefusesIdentifiersThatAreNotPlainFileNames) {
     EXPECT_FALSE(SaveStore::PathOf(id));
     EXPECT_TRUE(log_.Contains("must be a plain file name"));
   }
-  EXPECT_FALSE(fs::exists(outside));
+  EXPECT_EQ(fs::exists(outside), existed);
   EXPECT_TRUE(fs::is_empty(dir_.path())) << "nothing was written anywhere";
 
   for (const std::string id : {"VXNlckRhdGE=", "VXNlckludmVudG9yeQ==", "VXNlckRhdGE=_win", ".hidden", "a.b"}) {
