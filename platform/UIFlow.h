@@ -7,6 +7,7 @@
 #include <string>
 #include <typeindex>
 
+#include "platform/Connection.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 
@@ -30,6 +31,18 @@ class Message {
   }
   // False when no listener has this id (already removed, or dropped by a reset).
   static bool RemoveListener(ListenerId id);
+  // The same, listening while the returned connection lives.
+  template <class T>
+  [[nodiscard]] static Connection Connect(const std::string& messageName, std::function<void(const T&)> callback) {
+    return Scoped(AddListener<T>(messageName, std::move(callback)));
+  }
+  template <class T>
+  [[nodiscard]] static Connection Connect(std::function<void(const T&)> callback) {
+    return Scoped(AddListener<T>(std::move(callback)));
+  }
+  static Connection Scoped(ListenerId id) {
+    return id ? Connection([id] { RemoveListener(id); }) : Connection();
+  }
 
   template <class T>
   static void Send(const std::string& messageName, const T& message) {
@@ -62,6 +75,12 @@ class GameEventMessage {
   // Hears every game event, with its name.
   static ListenerId AddListener(std::function<void(const std::string&)> callback);
   static bool RemoveListener(ListenerId id);
+  [[nodiscard]] static Connection Connect(const std::string& gameEvent, std::function<void()> callback) {
+    return Message::Scoped(AddListener(gameEvent, std::move(callback)));
+  }
+  [[nodiscard]] static Connection Connect(std::function<void(const std::string&)> callback) {
+    return Message::Scoped(AddListener(std::move(callback)));
+  }
 };
 
 // Loads its configured scene asynchronously: the load is requested the frame after it starts and

@@ -145,7 +145,9 @@ void LocalData::DeleteAll() {
   LocalData* ins = Ins();
   if (!ins) return;
   const auto entries = ins->userDatas_;
-  for (const auto& [name, data] : entries) {
+  for (const auto& entry : entries) {
+    const std::string& name = entry.first;
+    const auto& data = entry.second;
     if (data->preventDelete) continue;
     data->OnWillDeleted();
     platform::SaveStore::Delete(FileIdentifier(name));
