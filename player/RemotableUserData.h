@@ -30,6 +30,13 @@ class RemoteDataUpdater : public remotedata::BaseRemoteDataUpdater {
     if (!_remoteData) _remoteData = remotedata::RemoteDataManager::Get<T>();
     return _remoteData.get();
   }
+  // The same record without the failure: none while the document has been neither read nor created
+  // (its read failed, or it has not happened yet), so a change is then kept locally only.
+  T* FindRemoteData() {
+    if (!_remoteData)
+      _remoteData = std::static_pointer_cast<T>(remotedata::RemoteDataManager::Find(remotedata::RemoteDataType::Of<T>()));
+    return _remoteData.get();
+  }
 
   void OnCreated() override { onRemoteDataCreated(RemoteData()); }
   void OnSync() override { onRemoteDataSync(RemoteData()); }
@@ -72,6 +79,9 @@ class RemotableBase : public Base {
 
   // The document record when an updater exists (see RemoteDataUpdater::RemoteData); none otherwise.
   T* RemoteData() const { return handler ? handler->RemoteData() : nullptr; }
+  // The document record, or none without an updater or while there is no record: what the cloud
+  // writers of a player action ask, so a missing document never fails the action.
+  T* FindRemoteData() const { return handler ? handler->FindRemoteData() : nullptr; }
 
   // Entry points of the updater's callbacks.
   void CallRemoteDataSync(T* remoteData) { OnRemoteDataSync(remoteData); }

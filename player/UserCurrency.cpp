@@ -66,7 +66,7 @@ void UserCurrency::OnLoad() {
 }
 
 void UserCurrency::QueueBalance(Currency& currency) {
-  FirestoreUserData* doc = RemoteData();
+  FirestoreUserData* doc = FindRemoteData();
   if (!doc) return;
   const double balance = currency.Value();
   if (doc->Currencies) (*doc->Currencies)[currency.id] = balance;

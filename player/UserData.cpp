@@ -399,13 +399,13 @@ void UserData::OnLoad() {
 void UserData::MirrorEvents() {
   onLogin.Add([this](bool newDay) {
     if (!newDay) return;
-    if (FirestoreUserData* doc = RemoteData()) {
+    if (FirestoreUserData* doc = FindRemoteData()) {
       doc->LoginDay = loginDay;
       doc->AddRequest("LoginDay", loginDay);
     }
   });
   const auto queueStat = [this](int32_t id, double value) {
-    if (FirestoreUserData* doc = RemoteData()) {
+    if (FirestoreUserData* doc = FindRemoteData()) {
       if (doc->Stats) (*doc->Stats)[id] = value;
       doc->AddRequest("Stats", id, value);
     }
@@ -418,7 +418,7 @@ void UserData::MirrorEvents() {
   });
   onAttributeUpdated.Add([this](AttributeData& attr) {
     if (!attr.sync || attr.type != AttributeType::String) return;
-    if (FirestoreUserData* doc = RemoteData()) {
+    if (FirestoreUserData* doc = FindRemoteData()) {
       if (doc->Attributes) (*doc->Attributes)[attr.id] = attr.text;
       doc->AddRequest("Attributes", attr.id, attr.text);
     }

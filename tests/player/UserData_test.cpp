@@ -389,6 +389,25 @@ TEST_F(UserDataTest, ChangesOfSyncedPropertiesAreQueued) {
   EXPECT_EQ(doc->Stats->at(ids::kLevel), 7.0);
 }
 
+TEST_F(UserDataTest, AFailedCloudReadLeavesChangesLocalAndNeverFailsThem) {
+  UseRemoteStorage();
+  store_->failReads = true;
+  RegisterFactory();
+  Profile().CreateRemoteUpdater();
+  ASSERT_TRUE(zelko::remotedata::RemoteDataManager::GetOrCreate<zelko::FirestoreUserData>("Users", "u1").IsFaulted());
+  EXPECT_NO_THROW(UserData::SetStat(ids::kLevel, StatValue(7)));
+  EXPECT_NO_THROW(UserData::AddStat(ids::kVip, StatValue(2)));
+  EXPECT_NO_THROW(UserData::set_UserName("Bo"));
+  bool newDay = false;
+  EXPECT_NO_THROW(newDay = Profile().UpdateLogin().Result());
+  EXPECT_TRUE(newDay);
+  EXPECT_EQ(UserData::Stat(ids::kLevel), StatValue(7));
+  EXPECT_EQ(UserData::Stat(ids::kVip), StatValue(2));
+  EXPECT_EQ(UserData::UserName(), "Bo");
+  zelko::remotedata::RemoteDataManager::Update();
+  EXPECT_TRUE(store_->sent.empty());
+}
+
 TEST_F(UserDataTest, WithoutRemoteStorageNothingIsQueued) {
   const auto doc = Connect();  // an updater made by hand still gets its call
   doc->requests.clear();
