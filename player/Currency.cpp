@@ -5,6 +5,7 @@
 #include <exception>
 #include <limits>
 
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "platform/Culture.h"
 #include "platform/Log.h"
@@ -215,17 +216,6 @@ void Currency::Unsubscribe(HandlerKey key) {
   if (UserCurrency* wallet = Wallet()) wallet->Unsubscribe(name, key);
 }
 
-void to_json(nlohmann::json& j, const Currency& v) {
-  j = nlohmann::json{{"id", v.id}, {"name", v.name}, {"safeValue", v.safeValue}, {"lastValue", v.lastValue}};
-  if (v.growTime) j["growTime"] = *v.growTime;
-}
-
-void from_json(const nlohmann::json& j, Currency& v) {
-  j.at("id").get_to(v.id);
-  j.at("name").get_to(v.name);
-  j.at("safeValue").get_to(v.safeValue);
-  j.at("lastValue").get_to(v.lastValue);
-  if (const auto it = j.find("growTime"); it != j.end() && !it->is_null()) v.growTime = it->get<SynchronizableTime>();
-}
+ZELKO_JSON_DEFINE(Currency)
 
 }  // namespace zelko

@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/util/ObserverProvider.h"
+#include "core/util/Record.h"
 #include "core/util/SafeValue.h"
 #include "definitions/Currency.h"
 #include "platform/Task.h"
@@ -83,8 +82,15 @@ class Currency : public std::enable_shared_from_this<Currency> {
   // One refill check; runs on by itself (the tick does not await it).
   platform::Task<void> UpdateGrow();
 
-  friend void to_json(nlohmann::json& j, const Currency& v);
-  friend void from_json(const nlohmann::json& j, Currency& v);
+  // A save from before the refill clock has no "growTime".
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("safeValue", safeValue);
+    v("lastValue", lastValue);
+    v("growTime", growTime, json_io::OmitNone{});
+  }
 
  private:
   platform::Task<void> RestartGrowClock();
@@ -94,5 +100,7 @@ class Currency : public std::enable_shared_from_this<Currency> {
   std::shared_ptr<CurrencyDefinition> _definition;
   bool newValueChanged_ = false;
 };
+
+ZELKO_JSON(Currency)
 
 }  // namespace zelko

@@ -1,7 +1,7 @@
 #include "player/SynchronizableTime.h"
 
 #include "core/config/GlobalConfig.h"
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "online/SyncDate.h"
 #include "platform/Application.h"
 
@@ -132,21 +132,6 @@ platform::Task<void> SynchronizableTime::CacheTimes(std::string key) {
   for (const auto& [timerId, seconds] : times) cache.insert_or_assign(timerId, CachedTime(Calendar::Now().AddSeconds(seconds)));
 }
 
-void to_json(nlohmann::json& j, const SynchronizableTime& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["localTime"] = v.localTime.Ticks();
-}
-
-void from_json(const nlohmann::json& j, SynchronizableTime& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "id", v.id);
-  if (j.contains("localTime")) {
-    int64_t ticks = 0;
-    json_io::Get(j, "localTime", ticks);
-    if (ticks < 0 || ticks > DateTime::MaxTicks) json_io::ThrowRange(j["localTime"], "date-time tick count");
-    v.localTime = DateTime(ticks, platform::DateTimeKind::Local);
-  }
-}
+ZELKO_JSON_DEFINE(SynchronizableTime)
 
 }  // namespace zelko

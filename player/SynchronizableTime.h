@@ -8,8 +8,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/PeriodConfig.h"
 #include "platform/DateTime.h"
 #include "platform/Task.h"
@@ -69,6 +68,14 @@ class SynchronizableTime {
   // The process-wide cache by timer id (emptied by an engine reset).
   static const std::unordered_map<int32_t, CachedTime>& cachedTimes();
 
+
+  // {"id": 5, "localTime": <ticks of the local time>}
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("localTime", localTime, json_io::Ticks{});
+  }
+
  private:
   static std::unordered_map<int32_t, CachedTime>& Cache();
   static CachedTime& GetOrCreateCachedTime(int32_t id);
@@ -76,8 +83,6 @@ class SynchronizableTime {
   void TakeServerAnswer(double seconds);
 };
 
-// {"id": 5, "localTime": <ticks of the local time>}
-void to_json(nlohmann::json& j, const SynchronizableTime& v);
-void from_json(const nlohmann::json& j, SynchronizableTime& v);
+ZELKO_JSON(SynchronizableTime)
 
 }  // namespace zelko

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/InvalidCastException.h"
+#include "core/util/InvalidCastException.h"
 #include "online/RemoteDataManager.h"
 #include "player/PlayerCloudTest.h"
 
@@ -316,6 +316,32 @@ TEST_F(UserDataTest, TheSavedFieldsComeBackInTheNextProcess) {
   EXPECT_EQ(UserData::LoginDay(), 0);
   EXPECT_FALSE(UserData::FirstLoginDay());
   EXPECT_FALSE(Profile().dirty);
+}
+
+TEST_F(UserDataTest, ABadSavedFieldNamesItsPathAndReadsNothing) {
+  struct Case {
+    const char* saved;
+    const char* error;  // the start of the error
+  };
+  const Case cases[] = {
+      {R"({"stats": 5})", "stats: "},
+      {R"({"stats": {"abc": {"value": {"m_Type": 0, "m_IntValue": 1}}}})", "stats.abc: the key is not a 32-bit integer"},
+      {R"({"stats": {"12": {"value": {"m_Type": "Int"}}}})", "stats.12.value.m_Type: "},
+      {R"({"attrs": {"3": {"type": 2, "text": "", "sprite": ""}}})", "attrs.3.type: "},
+      {R"({"features": [{"id": 1, "locked": "no"}]})", "features[0].locked: "},
+      {R"({"nextDay": {"id": 1, "localTime": 18446744073709551615}})", "nextDay.localTime: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    UserData fresh;
+    try {
+      fresh.FromJson(nlohmann::json::parse(c.saved));
+      ADD_FAILURE() << "read";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(fresh.stats.empty() && fresh.attrs.empty() && fresh.features.empty());
+  }
 }
 
 TEST_F(UserDataTest, ALoadFollowsTheCurrentDesignData) {
