@@ -6,9 +6,9 @@
 #include "core/util/ListExt.h"
 #include "core/util/RecordJson.h"
 #include "definitions/ItemAsset.h"
+#include "definitions/PlayerLookup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "player/UserInventory.h"
 
 namespace zelko {
 
@@ -27,8 +27,7 @@ std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom(std::vector<int32_t>
       continue;
     }
     if (entry->type != RandomContentType::Item) continue;
-    auto owned = UserInventory::Find<zelko::Item>(entry->contentId);
-    if (owned && !owned->Locked()) candidates.push_back(entry);
+    if (PlayerLookup::OwnsUnlockedItem(entry->contentId)) candidates.push_back(entry);
   }
   if (candidates.empty()) return nullptr;
 

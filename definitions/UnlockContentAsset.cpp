@@ -5,12 +5,12 @@
 #include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "definitions/ItemAsset.h"
+#include "definitions/PlayerLookup.h"
 #include "definitions/StatProgressAsset.h"
 #include "definitions/UserPropertyAsset.h"
 #include "platform/Asset.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
-#include "player/UserData.h"
 
 namespace zelko {
 
@@ -37,7 +37,7 @@ std::shared_ptr<zelko::StatDefinition> UnlockConditionGroup::StatDefinition() co
 
 ZELKO_JSON_DEFINE(UnlockConditionGroup)
 
-bool UnlockConditionDetail::Satify() const { return UserData::Stat(statId).AsInt() >= requireValue; }
+bool UnlockConditionDetail::Satify() const { return PlayerLookup::Stat(statId).AsInt() >= requireValue; }
 
 ZELKO_JSON_DEFINE(UnlockConditionDetail)
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
 #include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
@@ -11,7 +12,6 @@
 #include "platform/Log.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
-#include "tracking/TrackingManager.h"
 
 namespace zelko {
 
@@ -27,6 +27,11 @@ long long ToLong(double v) {
   if (v >= 9.2e18) return std::numeric_limits<long long>::max();
   if (v <= -9.2e18) return std::numeric_limits<long long>::min();
   return static_cast<long long>(v);
+}
+
+Currency::Reports& ReportsSlot() {
+  static Currency::Reports reports;
+  return reports;
 }
 
 std::string Describe(const std::exception_ptr& error) {
@@ -47,6 +52,8 @@ Currency::Currency(const CurrencyDefinition& definition)
       safeValue(static_cast<double>(definition.initialValue)),
       lastValue(definition.initialValue),
       growTime(SynchronizableTime(definition.id)) {}
+
+void Currency::SetReports(Reports reports) { ReportsSlot() = std::move(reports); }
 
 UserCurrency* Currency::Wallet() { return UserCurrency::Ins(); }
 
@@ -122,10 +129,10 @@ void Currency::AddValue(double value, bool forceSave, UnitApplyType applyType) {
   if (wallet) wallet->DirtyAndNotify(name);
   if (modifier < 0) {
     if (wallet) wallet->NotifyCurrencyUsed(*this, applyType);
-    tracking::TrackingManager::OnSpendCurrency(ToLong(modifier), name, "");
+    if (const auto& spent = ReportsSlot().spent) spent(ToLong(modifier), name);
   } else if (modifier > 0) {
     if (wallet) wallet->NotifCurrencyAdded(*this, applyType);
-    tracking::TrackingManager::OnEarnCurrency(ToLong(modifier), name, "");
+    if (const auto& earned = ReportsSlot().earned) earned(ToLong(modifier), name);
   }
   if (forceSave && wallet) wallet->Save();
 }

@@ -3,6 +3,7 @@
 // the change events and analytics of every AddValue, and the refill over time towards a cap for a
 // currency whose definition grows over time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,15 @@ class Currency : public std::enable_shared_from_this<Currency> {
 
   // Makes a missing refill clock, then starts fetching its time (from the server with server dates on).
   void UpdateLogin();
+
+  // Analytics of a change, made after its events: the amount (negative for a spend) and the currency's
+  // name. The tracking services sit above the player data and fill these at start
+  // (tracking/CurrencyReports.cpp); until then nothing is reported.
+  struct Reports {
+    std::function<void(long long value, const std::string& currency)> spent;
+    std::function<void(long long value, const std::string& currency)> earned;
+  };
+  static void SetReports(Reports reports);
   // One refill check; runs on by itself (the tick does not await it).
   platform::Task<void> UpdateGrow();
 

@@ -4,6 +4,7 @@
 // anchored on the device clock; otherwise it is computed from the device clock (local time) and saved
 // with its owner.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -68,6 +69,16 @@ class SynchronizableTime {
   // The process-wide cache by timer id (emptied by an engine reset).
   static const std::unordered_map<int32_t, CachedTime>& cachedTimes();
 
+  // The server's timers: each answers the seconds from the server's now to the end of a timer. The
+  // online services sit above the player data and fill these at start (online/PlayerTransport.cpp:
+  // SyncDate); until then a call with server dates on fails.
+  struct ServerTimers {
+    std::function<platform::Task<std::unordered_map<int32_t, double>>(std::string key)> gets;
+    std::function<platform::Task<double>(std::string key, int32_t id)> get;
+    std::function<platform::Task<double>(std::string key, int32_t id, int32_t count)> pushSeconds, pushDays,
+        pushWeek, pushMonth;
+  };
+  static void SetServerTimers(ServerTimers timers);
 
   // {"id": 5, "localTime": <ticks of the local time>}
   template <class V>
