@@ -365,6 +365,13 @@ bool Read(const nlohmann::json& j, T& out, const Reader& at, const C& codec = {}
 }
 
 namespace detail {
+// The value of a field that is there; a null one is not where the format says so.
+inline const nlohmann::json* Present(const nlohmann::json& in, const char* key, const Reader& at) {
+  const auto it = in.find(key);
+  if (it == in.end() || (it->is_null() && at.format().NullIsMissing())) return nullptr;
+  return &*it;
+}
+
 struct FieldReader {
   const nlohmann::json& in;
   const Reader& at;
@@ -374,10 +381,7 @@ struct FieldReader {
   }
   template <class T, class C>
   void operator()(const char* key, T& field, const C& codec) {
-    const auto it = in.find(key);
-    if (it == in.end()) return;
-    if (it->is_null() && at.format().NullIsMissing()) return;
-    Read(*it, field, at.At(key), codec);
+    if (const nlohmann::json* value = Present(in, key, at)) Read(*value, field, at.At(key), codec);
   }
 };
 
@@ -392,12 +396,10 @@ struct Stager {
   }
   template <class T, class C>
   void operator()(const char* key, T& field, const C& codec) {
-    const auto it = in.find(key);
-    if (it == in.end()) return;
-    if (it->is_null() && at.format().NullIsMissing()) return;
+    const nlohmann::json* value = Present(in, key, at);
+    if (!value) return;
     auto staged = std::make_shared<T>(field);
-    if (!Read(*it, *staged, at.At(key), codec)) return;
-    commits.push_back([&field, staged] { field = std::move(*staged); });
+    if (Read(*value, *staged, at.At(key), codec)) commits.push_back([&field, staged] { field = std::move(*staged); });
   }
 };
 
@@ -484,15 +486,15 @@ platform::Result<> ReadAsset(const nlohmann::json& j, T& asset, std::string_view
 // An asset type's from_json reads all or nothing, logs its error and never throws; every other
 // record's throws at the first bad value.
 #define ZELKO_JSON_DEFINE(Type)                                                                          \
-  void json_write(::nlohmann::json& j, const Type& v, ::zelko::json_io::Exactly<Type>) {                 \
+  [[maybe_unused]] void json_write(::nlohmann::json& j, const Type& v, ::zelko::json_io::Exactly<Type>) {\
     ::zelko::json_io::WriteFields(j, v);                                                                 \
   }                                                                                                      \
-  bool json_read(const ::nlohmann::json& j, Type& v, const ::zelko::json_io::Reader& at,                 \
+  [[maybe_unused]] bool json_read(const ::nlohmann::json& j, Type& v, const ::zelko::json_io::Reader& at,\
                  ::zelko::json_io::Exactly<Type>) {                                                      \
     return ::zelko::json_io::ReadFieldsAt(j, v, at);                                                     \
   }                                                                                                      \
-  void to_json(::nlohmann::json& j, const Type& v) { ::zelko::json_io::WriteFields(j, v); }              \
-  void from_json(const ::nlohmann::json& j, Type& v) {                                                   \
+  [[maybe_unused]] void to_json(::nlohmann::json& j, const Type& v) { ::zelko::json_io::WriteFields(j, v); } \
+  [[maybe_unused]] void from_json(const ::nlohmann::json& j, Type& v) {                                  \
     if constexpr (std::is_base_of_v<::platform::Asset, Type>) {                                          \
       (void)::zelko::json_io::ReadAsset(j, v, ::platform::SimpleTypeName<Type>());                       \
     } else {                                                                                             \
