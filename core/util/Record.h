@@ -35,10 +35,16 @@
 // sprite names, protected numbers) keep their own to_json / from_json and are read through them.
 //
 // How a member is kept follows from its C++ type (numbers, bool, text, enums as numbers, lists, arrays,
-// maps, optionals, shared records, nested records, nlohmann::json). A third argument chooses another
-// form for one field; the options are below, and any class with
+// maps, integer-keyed maps as objects keyed by the decimal text, optionals, shared records, nested
+// records, nlohmann::json); an integer reads only an integral number within its type. A date-time
+// names its form. A third argument chooses another form for one field; the options are below, and any
+// class with
 //   nlohmann::json Write(const T&) const;  bool Read(const nlohmann::json&, T&, const json_io::Reader&) const;
 // is one too (Read reports a bad value through the reader and answers false).
+//
+// A player-state class lists its saved fields the same way, with ZELKO_SAVED_FIELDS(Base, a, b) or a
+// Fields list and BaseUserData::WriteSaved / ReadSaved. A class that clones itself through its JSON
+// form (ZELKO_CLONE_DATA, ZELKO_CLONE_VALUE) needs its ZELKO_JSON.
 #include <string>
 #include <string_view>
 #include <vector>
