@@ -225,7 +225,8 @@ class UserData : public RemotableUserData<FirestoreUserData> {
     v("stats", stats);
     v("safeStats", safeStats);
     v("attrs", attrs);
-    v("features", features);
+    // A null entry reads back as none, which the load then drops, rather than failing the file.
+    v("features", features, json_io::Nullable{});
   }
 
   void ToJson(nlohmann::json& out) const override;

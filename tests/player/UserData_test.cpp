@@ -344,6 +344,19 @@ TEST_F(UserDataTest, ABadSavedFieldNamesItsPathAndReadsNothing) {
   }
 }
 
+TEST_F(UserDataTest, ANullFeatureDoesNotSpoilTheSave) {
+  UserData held;
+  held.profileId = "P";
+  held.features = {nullptr, std::make_shared<zelko::Feature>()};
+  nlohmann::json saved;
+  held.ToJson(saved);
+  UserData back;
+  EXPECT_NO_THROW(back.FromJson(saved));
+  EXPECT_EQ(back.profileId, "P");
+  ASSERT_EQ(back.features.size(), 2u);
+  EXPECT_EQ(back.features[0], nullptr) << "dropped by the load";
+}
+
 TEST_F(UserDataTest, ALoadFollowsTheCurrentDesignData) {
   UserData::SetStat(ids::kSecret, StatValue(8));
   Profile().Save();
