@@ -119,6 +119,10 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // The standard server-certificate checks, stated here so no default can turn them off.
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.method == "GET") {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -132,11 +136,10 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
     }
   }
   const CURLcode code = curl_easy_perform(curl);
-  if (code == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
-  } else {
+  // Kept after a failure too: a status may have arrived before the reply broke off.
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  if (code != CURLE_OK) {
     response.error = errors[0] ? errors : curl_easy_strerror(code);
-    response.statusCode = 0;
     response.body.clear();
   }
   curl_slist_free_all(headers);
@@ -191,6 +194,74 @@ Task<HttpResponse> Http::Get(std::string url, double timeoutSeconds) {
   request.url = std::move(url);
   request.timeoutSeconds = timeoutSeconds;
   return Send(std::move(request));
+}
+
+Task<HttpResponse> Http::PostForm(std::string url, const HttpForm& form, double timeoutSeconds) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = std::move(url);
+  request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  request.body = form.Encode();
+  request.timeoutSeconds = timeoutSeconds;
+  return Send(std::move(request));
+}
+
+std::string Http::EscapeURL(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string_view Http::ReasonPhrase(long statusCode) {
+  switch (statusCode) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return {};
+  }
+}
+
+std::string HttpForm::Encode() const {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += Http::EscapeURL(name);
+    out += '=';
+    out += Http::EscapeURL(value);
+  }
+  return out;
+}
+
+std::string HttpResponse::ErrorText() const {
+  if (!error.empty()) return error;
+  if (!isProtocolError()) return {};
+  std::string text = "HTTP/1.1 " + std::to_string(statusCode);
+  if (const auto reason = Http::ReasonPhrase(statusCode); !reason.empty()) text += " " + std::string(reason);
+  return text;
 }
 
 int Http::InFlight() {

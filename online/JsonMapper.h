@@ -1,0 +1,95 @@
+#pragma once
+// The JSON object mapper: records to JSON objects and back by field name. A record lists its fields
+// once, in declaration order, with ZELKO_JSON_FIELDS; any type with nlohmann's to_json/from_json maps
+// too. Reading is lenient: a field that is missing or of another kind keeps its default, and a text
+// that is no object leaves the whole record at its defaults. A text that is not JSON fails with the
+// reader's error.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace zelko {
+
+namespace json_fields {
+
+// "a, b ,c" -> {"a", "b", "c"}
+std::vector<std::string_view> SplitNames(std::string_view names);
+
+template <class J, class... F>
+void Write(J& out, std::string_view names, const F&... fields) {
+  const auto list = SplitNames(names);
+  size_t i = 0;
+  ((out[std::string(list[i++])] = fields), ...);
+}
+
+template <class J, class F>
+void ReadOne(const J& in, std::string_view name, F& field) {
+  if (!in.is_object()) return;
+  const auto it = in.find(std::string(name));
+  if (it == in.end()) return;
+  try {
+    F value = it->template get<F>();
+    field = std::move(value);
+  } catch (const nlohmann::json::exception&) {
+    // Of another kind: the field keeps its default.
+  }
+}
+
+template <class J, class... F>
+void Read(const J& in, std::string_view names, F&... fields) {
+  const auto list = SplitNames(names);
+  size_t i = 0;
+  (ReadOne(in, list[i++], fields), ...);
+}
+
+}  // namespace json_fields
+
+class JsonMapper {
+ public:
+  // Compact JSON of the record, fields in declaration order. Never throws on bad UTF-8 (replaced).
+  template <class T>
+  static std::string Write(const T& value) {
+    const nlohmann::ordered_json json = value;
+    return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  }
+
+  // A new T mapped from the text; throws nlohmann::json::parse_error when the text is not JSON.
+  template <class T>
+  static T Read(std::string_view text) {
+    const auto json = nlohmann::ordered_json::parse(text);
+    T value{};
+    try {
+      json.get_to(value);
+    } catch (const nlohmann::json::exception&) {
+      // What did not map keeps its default.
+    }
+    return value;
+  }
+};
+
+}  // namespace zelko
+
+// Inside a record: the fields the mapper reads and writes, by their own names.
+// `ZELKO_JSON_FIELDS(GeoCountry, range, country)`. Each argument is a plain field name.
+#define ZELKO_JSON_FIELDS(Type, ...)                                                     \
+  template <class ZelkoJson>                                                              \
+  void ZelkoWriteJsonFields(ZelkoJson& out) const {                                       \
+    ::zelko::json_fields::Write(out, #__VA_ARGS__, __VA_ARGS__);                          \
+  }                                                                                       \
+  template <class ZelkoJson>                                                              \
+  void ZelkoReadJsonFields(const ZelkoJson& in) {                                         \
+    ::zelko::json_fields::Read(in, #__VA_ARGS__, __VA_ARGS__);                            \
+  }                                                                                       \
+  template <class ZelkoJson>                                                              \
+    requires ::nlohmann::detail::is_basic_json<ZelkoJson>::value                          \
+  friend void to_json(ZelkoJson& out, const Type& value) {                                \
+    out = ZelkoJson::object();                                                            \
+    value.ZelkoWriteJsonFields(out);                                                      \
+  }                                                                                       \
+  template <class ZelkoJson>                                                              \
+    requires ::nlohmann::detail::is_basic_json<ZelkoJson>::value                          \
+  friend void from_json(const ZelkoJson& in, Type& value) {                               \
+    value.ZelkoReadJsonFields(in);                                                        \
+  }
