@@ -15,19 +15,17 @@ namespace zelko {
 namespace json_fields {
 
 // "a, b ,c" -> {"a", "b", "c"}
-std::vector<std::string_view> SplitNames(std::string_view names);
+std::vector<std::string> SplitNames(std::string_view names);
 
 template <class J, class... F>
-void Write(J& out, std::string_view names, const F&... fields) {
-  const auto list = SplitNames(names);
+void Write(J& out, const std::vector<std::string>& names, const F&... fields) {
   size_t i = 0;
-  ((out[std::string(list[i++])] = fields), ...);
+  ((out[names[i++]] = fields), ...);
 }
 
 template <class J, class F>
-void ReadOne(const J& in, std::string_view name, F& field) {
-  if (!in.is_object()) return;
-  const auto it = in.find(std::string(name));
+void ReadOne(const J& in, const std::string& name, F& field) {
+  const auto it = in.find(name);
   if (it == in.end()) return;
   try {
     F value = it->template get<F>();
@@ -38,10 +36,10 @@ void ReadOne(const J& in, std::string_view name, F& field) {
 }
 
 template <class J, class... F>
-void Read(const J& in, std::string_view names, F&... fields) {
-  const auto list = SplitNames(names);
+void Read(const J& in, const std::vector<std::string>& names, F&... fields) {
+  if (!in.is_object()) return;
   size_t i = 0;
-  (ReadOne(in, list[i++], fields), ...);
+  (ReadOne(in, names[i++], fields), ...);
 }
 
 }  // namespace json_fields
@@ -74,13 +72,17 @@ class JsonMapper {
 // Inside a record: the fields the mapper reads and writes, by their own names.
 // `ZELKO_JSON_FIELDS(GeoCountry, range, country)`. Each argument is a plain field name.
 #define ZELKO_JSON_FIELDS(Type, ...)                                                     \
+  static const std::vector<std::string>& ZelkoJsonFieldNames() {                          \
+    static const auto names = ::zelko::json_fields::SplitNames(#__VA_ARGS__);             \
+    return names;                                                                         \
+  }                                                                                       \
   template <class ZelkoJson>                                                              \
   void ZelkoWriteJsonFields(ZelkoJson& out) const {                                       \
-    ::zelko::json_fields::Write(out, #__VA_ARGS__, __VA_ARGS__);                          \
+    ::zelko::json_fields::Write(out, ZelkoJsonFieldNames(), __VA_ARGS__);                 \
   }                                                                                       \
   template <class ZelkoJson>                                                              \
   void ZelkoReadJsonFields(const ZelkoJson& in) {                                         \
-    ::zelko::json_fields::Read(in, #__VA_ARGS__, __VA_ARGS__);                            \
+    ::zelko::json_fields::Read(in, ZelkoJsonFieldNames(), __VA_ARGS__);                   \
   }                                                                                       \
   template <class ZelkoJson>                                                              \
     requires ::nlohmann::detail::is_basic_json<ZelkoJson>::value                          \
