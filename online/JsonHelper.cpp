@@ -479,6 +479,12 @@ void JsonHelper::Serializer::Units(std::u16string_view units) {
   builder += '"';
 }
 
+void JsonHelper::Serializer::Member(std::string_view key) {
+  String(key);
+  builder += ':';
+  if (pretty) builder += ' ';
+}
+
 void JsonHelper::Serializer::Indent(int depth) {
   if (!pretty) return;
   for (int i = 0; i < depth; ++i) builder += indentText;

@@ -72,6 +72,11 @@ class JsonHelper {
     void Array(const R& range, int depth);
     template <class M>
     void Object(const M& map, int depth);
+    // Brackets around the items, with separators and, when pretty, line breaks and indentation.
+    template <class Items, class Write>
+    void Block(char open, char close, const Items& items, int depth, Write&& write);
+    // A member's key and colon.
+    void Member(std::string_view key);
     void String(std::string_view utf8);
     void Units(std::u16string_view units);
     void Indent(int depth);
@@ -135,78 +140,49 @@ void JsonHelper::Serializer::Json(const J& value, int depth) {
     case Type::number_float: builder += FormatNumber(value.template get<double>()); return;
     case Type::binary: Array(value.get_binary(), depth); return;
     case Type::array: Array(value, depth); return;
-    case Type::object: {
-      if (pretty && value.empty()) {
-        builder += "{}";
-        return;
-      }
-      builder += '{';
-      if (pretty) builder += '\n';
-      bool first = true;
-      for (auto it = value.begin(); it != value.end(); ++it) {
-        Separator(first);
-        first = false;
-        Indent(depth + 1);
-        String(it.key());
-        builder += ':';
-        if (pretty) builder += ' ';
-        Json(it.value(), depth + 1);
-      }
-      if (pretty) {
-        builder += '\n';
-        Indent(depth);
-      }
-      builder += '}';
+    case Type::object:
+      Block('{', '}', value.items(), depth, [&](const auto& member) {
+        Member(member.key());
+        Json(member.value(), depth + 1);
+      });
       return;
-    }
   }
+}
+
+template <class Items, class Write>
+void JsonHelper::Serializer::Block(char open, char close, const Items& items, int depth, Write&& write) {
+  if (pretty && std::begin(items) == std::end(items)) {
+    builder += open;
+    builder += close;
+    return;
+  }
+  builder += open;
+  if (pretty) builder += '\n';
+  bool first = true;
+  for (const auto& item : items) {
+    Separator(first);
+    first = false;
+    Indent(depth + 1);
+    write(item);
+  }
+  if (pretty) {
+    builder += '\n';
+    Indent(depth);
+  }
+  builder += close;
 }
 
 template <class R>
 void JsonHelper::Serializer::Array(const R& range, int depth) {
-  if (pretty && std::begin(range) == std::end(range)) {
-    builder += "[]";
-    return;
-  }
-  builder += '[';
-  if (pretty) builder += '\n';
-  bool first = true;
-  for (const auto& element : range) {
-    Separator(first);
-    first = false;
-    Indent(depth + 1);
-    Value(element, depth + 1);
-  }
-  if (pretty) {
-    builder += '\n';
-    Indent(depth);
-  }
-  builder += ']';
+  Block('[', ']', range, depth, [&](const auto& element) { Value(element, depth + 1); });
 }
 
 template <class M>
 void JsonHelper::Serializer::Object(const M& map, int depth) {
-  if (pretty && map.begin() == map.end()) {
-    builder += "{}";
-    return;
-  }
-  builder += '{';
-  if (pretty) builder += '\n';
-  bool first = true;
-  for (const auto& [key, element] : map) {
-    Separator(first);
-    first = false;
-    Indent(depth + 1);
-    String(KeyText(key));
-    builder += ':';
-    if (pretty) builder += ' ';
-    Value(element, depth + 1);
-  }
-  if (pretty) {
-    builder += '\n';
-    Indent(depth);
-  }
-  builder += '}';
+  Block('{', '}', map, depth, [&](const auto& entry) {
+    Member(KeyText(entry.first));
+    Value(entry.second, depth + 1);
+  });
 }
 
 template <class T>

@@ -21,7 +21,22 @@ bool LogRestApi() {
   return config && config->LogRestApi();
 }
 
-void FailedToSerialize(const WebValue& value) { platform::Log::Error("Failed To Serialize " + value.Text()); }
+// Calls `take(key, field text)` for each pair; at a key that is not a text or a value that cannot be
+// written it logs "Failed To Serialize " and the value, and stops with false.
+template <class Take>
+bool EachPair(const WebPairs& pairs, Take&& take) {
+  for (size_t i = 0; i < PairCount(pairs); ++i) {
+    const WebValue& key = pairs[2 * i];
+    const WebValue& value = pairs[2 * i + 1];
+    auto text = WebRequestBuilder::TrySerialize(value);
+    if (!key.IsText() || !text) {
+      platform::Log::Error("Failed To Serialize " + value.Text());
+      return false;
+    }
+    take(key.Text(), std::move(*text));
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -46,28 +61,15 @@ platform::HttpRequest WebRequestBuilder::Get(std::string_view url, const WebPair
 
 platform::HttpRequest WebRequestBuilder::Post(std::string_view url, const platform::HttpForm& form,
                                               const WebPairs& pairs) {
-  platform::HttpRequest request;
-  request.method = "POST";
-  request.url = ParseQueries(url, pairs);
-  request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
-  request.body = form.Encode();
-  return request;
+  return platform::Http::FormPost(ParseQueries(url, pairs), form);
 }
 
 std::optional<std::string> WebRequestBuilder::TrySerialize(const WebValue& value) { return value.FieldText(); }
 
 platform::HttpForm WebRequestBuilder::BuilForm(const WebPairs& pairs) {
   platform::HttpForm form;
-  for (size_t i = 0; i < PairCount(pairs); ++i) {
-    const WebValue& key = pairs[2 * i];
-    const WebValue& value = pairs[2 * i + 1];
-    auto text = TrySerialize(value);
-    if (!key.IsText() || !text) {
-      FailedToSerialize(value);
-      return {};
-    }
-    form.AddField(key.Text(), std::move(*text));
-  }
+  if (!EachPair(pairs, [&](const std::string& key, std::string text) { form.AddField(key, std::move(text)); }))
+    return {};
   if (LogRestApi()) RestAPI::LogRequest("BuilForm", LogText(pairs));
   return form;
 }
@@ -87,17 +89,8 @@ platform::HttpForm WebRequestBuilder::BuilForm(const WebFields& fields) {
 
 std::string WebRequestBuilder::ToJsonString(const WebPairs& pairs) {
   JsonValue map = JsonValue::object();
-  for (size_t i = 0; i < PairCount(pairs); ++i) {
-    const WebValue& key = pairs[2 * i];
-    const WebValue& value = pairs[2 * i + 1];
-    auto text = TrySerialize(value);
-    if (!key.IsText() || !text) {
-      FailedToSerialize(value);
-      return "{}";
-    }
-    // A repeated key keeps its first place and takes the later value.
-    map[key.Text()] = std::move(*text);
-  }
+  // A repeated key keeps its first place and takes the later value.
+  if (!EachPair(pairs, [&](const std::string& key, std::string text) { map[key] = std::move(text); })) return "{}";
   if (LogRestApi()) RestAPI::LogRequest("BuilForm", LogText(pairs));
   return JsonHelper::Serialize(map);
 }

@@ -225,14 +225,13 @@ Task<HttpResponse> Http::Get(std::string url, double timeoutSeconds) {
   return Send(std::move(request));
 }
 
-Task<HttpResponse> Http::PostForm(std::string url, const HttpForm& form, double timeoutSeconds) {
+HttpRequest Http::FormPost(std::string url, const HttpForm& form) {
   HttpRequest request;
   request.method = "POST";
   request.url = std::move(url);
   request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
   request.body = form.Encode();
-  request.timeoutSeconds = timeoutSeconds;
-  return Send(std::move(request));
+  return request;
 }
 
 std::string Http::EscapeURL(std::string_view text) {

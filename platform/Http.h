@@ -51,8 +51,8 @@ class Http {
   // Never fails: failures are in the response.
   static Task<HttpResponse> Send(HttpRequest request);
   static Task<HttpResponse> Get(std::string url, double timeoutSeconds = 30);
-  // A POST of the form as its URL-encoded body.
-  static Task<HttpResponse> PostForm(std::string url, const HttpForm& form, double timeoutSeconds = 30);
+  // A POST of the form as its URL-encoded body, not yet sent.
+  static HttpRequest FormPost(std::string url, const HttpForm& form);
   // Percent-encodes everything but the unreserved characters (letters, digits, "-", ".", "_", "~"), so
   // a value cannot end a query field or start another.
   static std::string EscapeURL(std::string_view text);

@@ -43,6 +43,7 @@ TEST_F(PlatformServicesTest, TextArraysBecomeJavaStringArraysInTheCallersList) {
     received = args;
     return std::any{};
   });
+  const int handles = platform::AndroidJavaClass::OpenHandles();
   JavaClasses::Args args{std::string("pub-1"), std::vector<std::string>{"TEST-DEVICE-A", "TEST-DEVICE-B"}, true};
   AndroidUtil::CallJavaStaticMethod("com.zerori.ConsentInfoUpdator", "UpdateConsentInfo", args);
   JavaClasses::Unregister("com.zerori.ConsentInfoUpdator", "UpdateConsentInfo");
@@ -58,12 +59,12 @@ TEST_F(PlatformServicesTest, TextArraysBecomeJavaStringArraysInTheCallersList) {
   const auto* kept = std::any_cast<JavaArrayRef>(&args[1]);
   ASSERT_TRUE(kept) << "the caller's list holds the Java array now";
   EXPECT_EQ(*kept, *passed);
-  EXPECT_EQ(platform::AndroidJavaClass::OpenHandles(), 0);
+  EXPECT_EQ(platform::AndroidJavaClass::OpenHandles(), handles);
 
   // A failing call still closes every handle and reaches the caller.
   JavaClasses::Args bad{std::vector<std::string>{"x"}};
   EXPECT_THROW(AndroidUtil::CallJavaStaticMethod("com.zerori.Missing", "Call", bad), platform::JavaException);
-  EXPECT_EQ(platform::AndroidJavaClass::OpenHandles(), 0);
+  EXPECT_EQ(platform::AndroidJavaClass::OpenHandles(), handles);
   EXPECT_TRUE(AndroidUtil::JavaArrayFromCS({})->elements.empty());
 }
 
