@@ -56,7 +56,8 @@ class JsonMapper {
   // A new T mapped from the text; throws nlohmann::json::parse_error when the text is not JSON.
   template <class T>
   static T Read(std::string_view text) {
-    const auto json = nlohmann::ordered_json::parse(text);
+    // Reading needs no order: the plain document parses faster.
+    const auto json = nlohmann::json::parse(text);
     T value{};
     try {
       json.get_to(value);
