@@ -15,6 +15,8 @@ int Application::targetFrameRate = -1;
 bool Application::runInBackground = false;
 std::string Application::productName = "LumeraVox";
 std::string Application::version = "1.0.0";
+std::string Application::identifier = "com.corvanti.games.lumeravox";
+int Application::versionCode = 1;
 
 namespace {
 std::vector<std::function<void()>>& ResetHooks() {

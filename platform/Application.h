@@ -43,6 +43,10 @@ class Application {
   static bool runInBackground;
   static std::string productName;
   static std::string version;
+  // The package identifier the stores know the app by.
+  static std::string identifier;
+  // The store's integer version of the build.
+  static int versionCode;
 };
 
 class Time {
