@@ -172,7 +172,7 @@ void Up(int id, Vector2 position, bool click) {
   }
   Selectable* pressed = p.press.get();
   if (!click || !pressed) return;
-  if (InParents<Selectable>(EventSystem::RaycastUI(position)) != pressed) return;
+  if (EventSystem::ControlAt(position) != pressed) return;
   if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
 }
 
@@ -226,6 +226,8 @@ void EventSystem::Process() {
     else Up(kMousePointerId, position, false);
   }
 }
+
+Selectable* EventSystem::ControlAt(Vector2 screenPoint) { return InParents<Selectable>(RaycastUI(screenPoint)); }
 
 bool EventSystem::IsPressed(const Selectable* control) {
   if (!control || !control->IsInteractable()) return false;

@@ -70,6 +70,9 @@ class EventSystem {
   // when none.
   static GameObject* RaycastUI(Vector2 screenPoint);
 
+  // The control a press at the point would land on; null when none.
+  static Selectable* ControlAt(Vector2 screenPoint);
+
   // One frame of pointer handling; Application::Step calls it.
   static void Process();
   // Whether some pointer holds the control pressed now (a renderer shows it pressed).

@@ -78,58 +78,54 @@ struct BusyScreen {
   ~BusyScreen() { Application::Reset(); }
 };
 
-void SetStyles(desktop::UiRenderer& ui) {
-  ui.styles().Parse(R"({"styles": [
-    {"prefix": "case", "radius": 6, "border": 3, "handle": 0.4, "shadow": 3},
-    {"prefix": "button", "radius": 999, "shadow": 3}]})");
-}
-
-// A frame as the window draws it: the engine's step, then building and drawing the frame.
-void BM_DrawBusyFrame(benchmark::State& state) {
+// The busy screen and a renderer drawing it into memory, with looks for its sprites.
+struct Drawing {
   Offscreen target;
   BusyScreen screen;
-  desktop::UiRenderer ui(target.renderer);
-  SetStyles(ui);
-  for (auto _ : state) {
+  desktop::UiRenderer ui{target.renderer};
+  Drawing() {
+    ui.styles().Parse(R"({"styles": [
+      {"prefix": "case", "radius": 6, "border": 3, "handle": 0.4, "shadow": 3},
+      {"prefix": "button", "radius": 999, "shadow": 3}]})");
+  }
+  void Frame() {
     Application::Step(1.0 / 60.0);
     ui.Prepare();
     ui.Render();
   }
-  state.counters["images"] = ui.stats().images;
-  state.counters["labels"] = ui.stats().labels;
-  state.counters["batches"] = static_cast<double>(ui.stats().batches);
+};
+
+// A frame as the window draws it: the engine's step, then building and drawing the frame.
+void BM_DrawBusyFrame(benchmark::State& state) {
+  Drawing d;
+  for (auto _ : state) d.Frame();
+  state.counters["images"] = d.ui.stats().images;
+  state.counters["labels"] = d.ui.stats().labels;
+  state.counters["batches"] = static_cast<double>(d.ui.stats().batches);
 }
 BENCHMARK(BM_DrawBusyFrame)->Unit(benchmark::kMillisecond);
 
 // The same with a tenth of the labels changing every frame (counters ticking), so their text is
 // laid out and rendered anew.
 void BM_DrawBusyFrameWithChangingLabels(benchmark::State& state) {
-  Offscreen target;
-  BusyScreen screen;
-  desktop::UiRenderer ui(target.renderer);
-  SetStyles(ui);
+  Drawing d;
   long long tick = 0;
   for (auto _ : state) {
     ++tick;
-    for (size_t i = 0; i < screen.labels.size(); i += 10) screen.labels[i]->set_text("$" + std::to_string(tick * 7 + i));
-    Application::Step(1.0 / 60.0);
-    ui.Prepare();
-    ui.Render();
+    for (size_t i = 0; i < d.screen.labels.size(); i += 10)
+      d.screen.labels[i]->set_text("$" + std::to_string(tick * 7 + static_cast<long long>(i)));
+    d.Frame();
   }
 }
 BENCHMARK(BM_DrawBusyFrameWithChangingLabels)->Unit(benchmark::kMillisecond);
 
 // An unchanged frame is only built and compared, not drawn.
 void BM_PrepareUnchangedFrame(benchmark::State& state) {
-  Offscreen target;
-  BusyScreen screen;
-  desktop::UiRenderer ui(target.renderer);
-  SetStyles(ui);
-  ui.Prepare();
-  ui.Render();
+  Drawing d;
+  d.Frame();
   for (auto _ : state) {
     Application::Step(1.0 / 60.0);
-    benchmark::DoNotOptimize(ui.Prepare());
+    benchmark::DoNotOptimize(d.ui.Prepare());
   }
 }
 BENCHMARK(BM_PrepareUnchangedFrame)->Unit(benchmark::kMillisecond);

@@ -104,13 +104,6 @@ std::vector<Outline> FillParts(const Outline& outline, const Image& image, float
   return parts;
 }
 
-template <class T>
-T* InParents(GameObject* object) {
-  for (GameObject* o = object; o; o = o->parent())
-    if (auto* c = o->GetComponent<T>(); c && c->isActiveAndEnabled()) return c;
-  return nullptr;
-}
-
 SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
   SDL_Rect out{};
   if (!SDL_IntersectRect(&a, &b, &out)) return {0, 0, 0, 0};
@@ -188,7 +181,7 @@ bool UiRenderer::Prepare() {
   const Selectable* hovered = nullptr;
   if (Input::mousePresent() && Input::touchCount() == 0) {
     const Vector3 m = Input::mousePosition();
-    hovered = InParents<Selectable>(EventSystem::RaycastUI({m.x, m.y}));
+    hovered = EventSystem::ControlAt({m.x, m.y});
   }
   for (auto* control : FindObjectsOfType<Selectable>()) {
     const Graphic* graphic = control->targetGraphic.get();
