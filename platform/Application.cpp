@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/Input.h"
 #include "platform/MainThread.h"
 #include "platform/Task.h"
 #include "platform/World.h"
@@ -45,6 +46,7 @@ void Application::Step(double dt) {
     ~EndFrame() { w.in_frame = false; }
   } end{w};
   w.RunStarts();
+  EventSystem::Process();
   w.RunUpdates();
   Scheduler::Tick();
   w.RunLateUpdates();

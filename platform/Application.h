@@ -12,8 +12,8 @@ namespace platform {
 
 class Application {
  public:
-  // One frame of dt seconds of real time: posted work, starts, updates, due waits, late updates,
-  // then the frame's destroys and scene loads.
+  // One frame of dt seconds of real time: posted work, starts, the UI's pointer events, updates, due
+  // waits, late updates, then the frame's destroys and scene loads.
   static void Step(double dt);
   // Steps frames of dt until `seconds` of real time have passed.
   static void Advance(double seconds, double dt = 1.0 / 60.0);

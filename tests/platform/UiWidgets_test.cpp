@@ -113,6 +113,21 @@ TEST_F(UiWidgets, TextKeepsRichTextTagsVerbatim) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Text::StripRichText(c.in), c.out) << c.in;
+
+  // The pieces a renderer reads: tags with their names and values, plain text between them.
+  const auto pieces = Text::SplitRichText("Win <color=\"#FF0000\">$5</color><size = 30>");
+  ASSERT_EQ(pieces.size(), 5u);
+  EXPECT_FALSE(pieces[0].tag);
+  EXPECT_EQ(pieces[0].text, "Win ");
+  EXPECT_TRUE(pieces[1].tag);
+  EXPECT_EQ(pieces[1].name, "color");
+  EXPECT_EQ(pieces[1].value, "#FF0000") << "quotes removed";
+  EXPECT_FALSE(pieces[1].closing);
+  EXPECT_EQ(pieces[2].text, "$5");
+  EXPECT_TRUE(pieces[3].closing);
+  EXPECT_EQ(pieces[3].name, "color");
+  EXPECT_EQ(pieces[4].name, "size");
+  EXPECT_EQ(pieces[4].value, "= 30");
 }
 
 TEST_F(UiWidgets, ImageFillStaysInRange) {
