@@ -95,3 +95,14 @@ void ReadAsset(const AssetReader (&readers)[N], const uint8_t* data, size_t size
 }
 
 }  // namespace fuzz_support
+
+// The entry points of a target that reads the assets of `readers` (an array of AssetReader).
+#define ZELKO_FUZZ_ASSET_TARGET(readers)                                   \
+  extern "C" int LLVMFuzzerInitialize(int*, char***) {                    \
+    fuzz_support::Quiet();                                                \
+    return 0;                                                             \
+  }                                                                       \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    fuzz_support::ReadAsset(readers, data, size);                         \
+    return 0;                                                             \
+  }

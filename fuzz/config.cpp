@@ -17,12 +17,4 @@ const fuzz_support::AssetReader kReaders[] = {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fuzz_support::Quiet();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz_support::ReadAsset(kReaders, data, size);
-  return 0;
-}
+ZELKO_FUZZ_ASSET_TARGET(kReaders)
