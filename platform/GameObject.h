@@ -94,7 +94,8 @@ class Component : public Object {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
-  // A routine that lives as long as this component and its object stay alive and active.
+  // A routine that lives as long as this component and its object stay alive and active, and with it
+  // every task it starts and awaits; a task it lets go with Forget() runs on its own.
   template <class F>
   void StartCoroutine(F&& routine);
   void StopAllCoroutines();
@@ -299,14 +300,17 @@ void Component::StartCoroutine(F&& routine) {
   // The callable is kept with the routine's frame: a lambda's captures must outlive it.
   auto holder = std::make_shared<std::decay_t<F>>(std::forward<F>(routine));
   auto& pending = detail::PendingRoutineSlot();
-  pending.owner = RoutineToken();
   pending.keep_alive = holder;
-  // Cleared however the call ends, so no unrelated coroutine takes this owner.
+  // Cleared however the call ends, so no unrelated coroutine takes the callable.
   struct ClearPending {
     detail::PendingRoutine& slot;
     ~ClearPending() { slot = {}; }
   } clear{pending};
-  (*holder)().Forget();
+  // Every frame made while the routine's body runs belongs to this component.
+  auto root = std::make_shared<detail::RoutineLink>();
+  root->token = RoutineToken();
+  detail::RunningAs running(std::move(root));
+  (*holder)();
 }
 
 }  // namespace platform
