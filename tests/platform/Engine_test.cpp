@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -302,6 +304,31 @@ TEST_F(EngineTime, ScaledAndUnscaledTimeAndFrames) {
   Application::Reset();
   EXPECT_EQ(Time::frameCount(), 0);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+class EngineReset : public test_support::EngineTest {};
+
+TEST_F(EngineReset, AHookMayRegisterHooksWhileResetRuns) {
+  // As caches hooked on first use do: enough new hooks that the list must move while it is walked.
+  // Hooks stay for the life of the process: what they touch must too.
+  static int added_runs = 0, outer_runs = 0;
+  static bool registered = false;
+  added_runs = outer_runs = 0;
+  if (!registered) {
+    registered = true;
+    Application::AddResetHook([] {
+      static bool once = false;
+      if (std::exchange(once, true)) return;
+      for (int i = 0; i < 256; ++i) Application::AddResetHook([] { ++added_runs; });
+    });
+    Application::AddResetHook([] { ++outer_runs; });
+  }
+  Application::Reset();
+  EXPECT_EQ(outer_runs, 1);
+  EXPECT_EQ(added_runs, 0) << "hooks added during a reset run from the next one";
+  Application::Reset();
+  EXPECT_EQ(outer_runs, 2);
+  EXPECT_EQ(added_runs, 256);
 }
 
 }  // namespace
