@@ -64,7 +64,7 @@ template <class T>
 std::shared_ptr<Component> CloneByCopy(const T& component) {
   static_assert(std::is_copy_constructible_v<T>,
                 "a component cloned by copy must be copy-constructible: derive it from platform::CopyableComponent");
-  return std::make_shared<T>(component);
+  return MakeComponent<T>(component);
 }
 
 // One line in a class deriving (directly or not) from CopyableComponent: `PLATFORM_CLONE_BY_COPY(Coin)`.
