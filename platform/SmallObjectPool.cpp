@@ -32,8 +32,12 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
+// New blocks come from the newest chunk while it has room, so objects made one after another sit side
+// by side; freed blocks are reused oldest first once it is full, so an address does not come back at
+// once for the next object (code that remembers a dead object's address sees a new one).
 struct SizeClass {
-  FreeBlock* free = nullptr;
+  FreeBlock* oldest = nullptr;
+  FreeBlock* newest = nullptr;
   char* next = nullptr;  // the unused rest of the newest chunk
   char* end = nullptr;
 };
@@ -60,11 +64,12 @@ void* PoolAllocate(size_t bytes) {
   Pool& pool = ThePool();
   std::lock_guard guard(pool.lock);
   SizeClass& c = pool.classes[index];
-  if (FreeBlock* block = c.free) {
-    c.free = block->next;
-    return block;
-  }
   if (static_cast<size_t>(c.end - c.next) < size) {
+    if (FreeBlock* block = c.oldest) {
+      c.oldest = block->next;
+      if (!c.oldest) c.newest = nullptr;
+      return block;
+    }
     pool.chunks.push_back(std::unique_ptr<char[]>(new char[kChunk]));
     c.next = pool.chunks.back().get();
     c.end = c.next + kChunk;
@@ -84,8 +89,10 @@ void PoolFree(void* block, size_t bytes) noexcept {
   std::lock_guard guard(pool.lock);
   SizeClass& c = pool.classes[ClassOf(bytes)];
   auto* freed = static_cast<FreeBlock*>(block);
-  freed->next = c.free;
-  c.free = freed;
+  freed->next = nullptr;
+  if (c.newest) c.newest->next = freed;
+  else c.oldest = freed;
+  c.newest = freed;
 }
 
 #endif
