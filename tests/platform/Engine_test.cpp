@@ -5,46 +5,18 @@
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "LifecycleRecorder.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
 
 namespace {
 
-std::vector<std::string>* g_calls = nullptr;
+using lifecycle_test::Recorder;
 
-struct Recorder : Component {
-  std::string tag_name;
-  explicit Recorder(std::string n = "r") : tag_name(std::move(n)) {}
-  void Rec(const char* what) {
-    if (g_calls) g_calls->push_back(tag_name + "." + what);
-  }
-  void Awake() override { Rec("Awake"); }
-  void OnEnable() override { Rec("OnEnable"); }
-  void Start() override { Rec("Start"); }
-  void Update() override { Rec("Update"); }
-  void LateUpdate() override { Rec("LateUpdate"); }
-  void OnDisable() override { Rec("OnDisable"); }
-  void OnDestroy() override { Rec("OnDestroy"); }
-  void OnApplicationPause(bool p) override { Rec(p ? "Pause" : "Resume"); }
-  void OnApplicationFocus(bool f) override { Rec(f ? "Focus" : "Blur"); }
-  void OnApplicationQuit() override { Rec("Quit"); }
-};
+class EngineLifecycle : public lifecycle_test::RecordingTest {};
 
-class EngineLifecycle : public test_support::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    g_calls = &calls;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    g_calls = nullptr;
-  }
-  std::vector<std::string> calls;
-};
-
-using Calls = std::vector<std::string>;
+using lifecycle_test::Calls;
 
 TEST_F(EngineLifecycle, CallsComeInEngineOrder) {
   auto* o = GameObject::Create("A");

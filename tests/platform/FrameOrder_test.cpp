@@ -12,43 +12,20 @@
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Task.h"
+#include "LifecycleRecorder.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
 
 namespace {
 
-using Calls = std::vector<std::string>;
+using lifecycle_test::Calls;
+using Scripted = lifecycle_test::Recorder;
 
-// Records its calls and runs what the test scripts for them.
-struct Scripted : Component {
-  explicit Scripted(std::string n, Calls* c) : name(std::move(n)), calls(c) {}
-  void Rec(const std::string& what) {
-    calls->push_back(name + "." + what);
-    if (auto it = script.find(what); it != script.end()) {
-      auto action = it->second;
-      if (once) script.erase(what);
-      action();
-    }
-  }
-  void Awake() override { Rec("Awake"); }
-  void OnEnable() override { Rec("OnEnable"); }
-  void Start() override { Rec("Start"); }
-  void Update() override { Rec("Update"); }
-  void LateUpdate() override { Rec("LateUpdate"); }
-  void OnDisable() override { Rec("OnDisable"); }
-  void OnDestroy() override { Rec("OnDestroy"); }
-
-  std::string name;
-  Calls* calls;
-  std::map<std::string, std::function<void()>> script;
-  bool once = true;
-};
-
-class FrameOrder : public test_support::EngineTest {
+class FrameOrder : public lifecycle_test::RecordingTest {
  public:
   Scripted* Make(const std::string& name) {
-    auto* c = GameObject::Create(name)->AddComponent<Scripted>(name, &calls);
+    auto* c = GameObject::Create(name)->AddComponent<Scripted>(name);
     made[name] = c;
     return c;
   }
@@ -60,7 +37,7 @@ class FrameOrder : public test_support::EngineTest {
   }
   Scripted* operator[](const std::string& name) { return made.at(name); }
 
-  Calls calls;
+  using RecordingTest::calls;
   std::map<std::string, Scripted*> made;
 };
 
