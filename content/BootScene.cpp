@@ -32,13 +32,14 @@ class BootStatusLog : public platform::Component {
   std::string statusEvent;
 
   void Start() override {
-    listener_ = platform::Message::AddListener<zelko::EventMessage>(
-        statusEvent, [](const zelko::EventMessage& m) { platform::Log::Info("Boot status: " + m.content); });
+    listener_ = platform::Message::Connect<zelko::EventMessage>(
+        statusEvent, [self = platform::Ref<BootStatusLog>(this)](const zelko::EventMessage& m) {
+          if (self) platform::Log::Info("Boot status: " + m.content);
+        });
   }
-  void OnDestroy() override { platform::Message::RemoveListener(listener_); }
 
  private:
-  platform::ListenerId listener_ = 0;
+  platform::Connection listener_;
 };
 
 template <class Step>

@@ -9,12 +9,13 @@ namespace {
 class MainMenuEntry : public platform::Component {
  public:
   void Awake() override {
-    listener_ = platform::GameEventMessage::AddListener("GoToMain", [] { platform::Log::Info("Main - GoToMain"); });
+    listener_ = platform::GameEventMessage::Connect("GoToMain", [self = platform::Ref<MainMenuEntry>(this)] {
+      if (self) platform::Log::Info("Main - GoToMain");
+    });
   }
-  void OnDestroy() override { platform::GameEventMessage::RemoveListener(listener_); }
 
  private:
-  platform::ListenerId listener_ = 0;
+  platform::Connection listener_;
 };
 
 void BuildMainScene() {

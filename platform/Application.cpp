@@ -86,7 +86,14 @@ void Application::Reset() {
   World::Get().Reset();
   MainThread::Clear();
   Calendar::ResetToSystem();
-  for (auto& hook : ResetHooks()) hook();
+  // A hook may register others (a cache hooked on first use): those run from the next reset. Each is
+  // copied before its call, since registering moves the list.
+  auto& hooks = ResetHooks();
+  const size_t count = hooks.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto hook = hooks[i];
+    hook();
+  }
 }
 
 void Application::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }

@@ -88,19 +88,6 @@ void ControlPass(RectTransform* rect, int axis) {
 
 // ---- LayoutElement ----
 
-std::shared_ptr<Component> LayoutElement::CloneComponent() const {
-  auto c = std::make_shared<LayoutElement>();
-  c->ignoreLayout_ = ignoreLayout_;
-  c->minWidth_ = minWidth_;
-  c->minHeight_ = minHeight_;
-  c->preferredWidth_ = preferredWidth_;
-  c->preferredHeight_ = preferredHeight_;
-  c->flexibleWidth_ = flexibleWidth_;
-  c->flexibleHeight_ = flexibleHeight_;
-  c->layoutPriority_ = layoutPriority_;
-  return c;
-}
-
 // ---- LayoutUtility ----
 
 float LayoutUtility::GetMinSize(const RectTransform* rect, int axis) {
@@ -136,28 +123,28 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 RectTransform* LayoutGroup::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
-  gathered_.clear();
+  found_.gathered.clear();
   auto* go = gameObject();
   if (!go) return;
   for (auto& child : go->children()) {
     if (child->IsDestroyed() || !child->activeInHierarchy()) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt || IgnoresLayout(*child)) continue;
-    gathered_.push_back(rt);
+    found_.gathered.push_back(rt);
   }
 }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
-  for (const auto& ref : gathered_)
+  for (const auto& ref : found_.gathered)
     if (auto* rt = ref.get(); rt && rt->gameObject()) out.push_back(rt);
   return out;
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
-  totalMin_[axis] = totalMin;
-  totalPreferred_[axis] = totalPreferred;
-  totalFlexible_[axis] = totalFlexible;
+  found_.totalMin[axis] = totalMin;
+  found_.totalPreferred[axis] = totalPreferred;
+  found_.totalFlexible[axis] = totalFlexible;
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
@@ -189,11 +176,6 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
   const float p = Axis(child->pivot(), axis);
   SetAxis(ap, axis, axis == 0 ? pos + size * p : -pos - size * (1 - p));
   child->set_anchoredPosition(ap);
-}
-
-void LayoutGroup::CopyTo(LayoutGroup& other) const {
-  other.padding = padding;
-  other.childAlignment = childAlignment;
 }
 
 // ---- HorizontalOrVerticalLayoutGroup ----
@@ -272,14 +254,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
   float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
   float itemFlexibleMultiplier = 0;
-  const float surplus = size - totalPreferred_[axis];
+  const float surplus = size - found_.totalPreferred[axis];
   if (surplus > 0) {
-    if (totalFlexible_[axis] == 0) pos = GetStartOffset(axis, totalPreferred_[axis] - combinedPadding);
-    else if (totalFlexible_[axis] > 0) itemFlexibleMultiplier = surplus / totalFlexible_[axis];
+    if (found_.totalFlexible[axis] == 0) pos = GetStartOffset(axis, found_.totalPreferred[axis] - combinedPadding);
+    else if (found_.totalFlexible[axis] > 0) itemFlexibleMultiplier = surplus / found_.totalFlexible[axis];
   }
   float minMaxLerp = 0;
-  if (totalMin_[axis] != totalPreferred_[axis])
-    minMaxLerp = Clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0, 1);
+  if (found_.totalMin[axis] != found_.totalPreferred[axis])
+    minMaxLerp = Clamp((size - found_.totalMin[axis]) / (found_.totalPreferred[axis] - found_.totalMin[axis]), 0, 1);
   for (int k = 0; k < count; ++k) {
     RectTransform* child = kids[reverseArrangement ? count - 1 - k : k];
     float min, preferred, flexible;
@@ -295,16 +277,6 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   }
 }
 
-void HorizontalOrVerticalLayoutGroup::CopyTo(HorizontalOrVerticalLayoutGroup& other) const {
-  LayoutGroup::CopyTo(other);
-  other.spacing = spacing;
-  other.childForceExpandWidth = childForceExpandWidth;
-  other.childForceExpandHeight = childForceExpandHeight;
-  other.childControlWidth = childControlWidth;
-  other.childControlHeight = childControlHeight;
-  other.reverseArrangement = reverseArrangement;
-}
-
 // ---- HorizontalLayoutGroup / VerticalLayoutGroup ----
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -314,12 +286,6 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
 void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
 void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
 void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
-std::shared_ptr<Component> HorizontalLayoutGroup::CloneComponent() const {
-  auto c = std::make_shared<HorizontalLayoutGroup>();
-  CopyTo(*c);
-  return c;
-}
-
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
   LayoutGroup::CalculateLayoutInputHorizontal();
   CalcAlongAxis(0, true);
@@ -327,12 +293,6 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
 void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
 void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
 void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
-std::shared_ptr<Component> VerticalLayoutGroup::CloneComponent() const {
-  auto c = std::make_shared<VerticalLayoutGroup>();
-  CopyTo(*c);
-  return c;
-}
-
 // ---- GridLayoutGroup ----
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -442,18 +402,6 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
   }
 }
 
-std::shared_ptr<Component> GridLayoutGroup::CloneComponent() const {
-  auto c = std::make_shared<GridLayoutGroup>();
-  CopyTo(*c);
-  c->startCorner = startCorner;
-  c->startAxis = startAxis;
-  c->cellSize = cellSize;
-  c->spacing = spacing;
-  c->constraint = constraint;
-  c->constraintCount = constraintCount;
-  return c;
-}
-
 // ---- ContentSizeFitter ----
 
 void ContentSizeFitter::SetLayoutHorizontal() { Fit(0); }
@@ -467,13 +415,6 @@ void ContentSizeFitter::Fit(int axis) {
   const float size =
       mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
-}
-
-std::shared_ptr<Component> ContentSizeFitter::CloneComponent() const {
-  auto c = std::make_shared<ContentSizeFitter>();
-  c->horizontalFit = horizontalFit;
-  c->verticalFit = verticalFit;
-  return c;
 }
 
 }  // namespace platform

@@ -59,12 +59,12 @@ void RectTransform::WriteLocal() const {
   const Vector2 ref = AnchorReference();
   Vector3& local = gameObject()->transform().localPosition;
   // Moved by someone else since our last write: that position wins.
-  if (hasWritten_ && (local.x != written_.x || local.y != written_.y))
+  if (written_.any && (local.x != written_.at.x || local.y != written_.at.y))
     anchoredPosition_ = Vector2(local.x, local.y) - ref;
   local.x = ref.x + anchoredPosition_.x;
   local.y = ref.y + anchoredPosition_.y;
-  written_ = {local.x, local.y};
-  hasWritten_ = true;
+  written_.at = {local.x, local.y};
+  written_.any = true;
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {
@@ -185,16 +185,6 @@ Vector3 RectTransform::position() const {
   if (!gameObject()) return {};
   Sync();
   return transform().position();
-}
-
-std::shared_ptr<Component> RectTransform::CloneComponent() const {
-  auto c = std::make_shared<RectTransform>();
-  c->anchorMin_ = anchorMin_;
-  c->anchorMax_ = anchorMax_;
-  c->pivot_ = pivot_;
-  c->sizeDelta_ = sizeDelta_;
-  c->anchoredPosition_ = anchoredPosition_;
-  return c;
 }
 
 // ---- RectTransformUtility ----

@@ -87,16 +87,4 @@ float Text::preferredHeight() const {
   return static_cast<float>(lines) * fontSize_ * lineSpacing;
 }
 
-std::shared_ptr<Component> Text::CloneComponent() const {
-  auto c = std::make_shared<Text>();
-  CopyGraphicTo(*c);
-  c->text_ = text_;
-  c->fontSize_ = fontSize_;
-  c->font = font;
-  c->alignment = alignment;
-  c->supportRichText = supportRichText;
-  c->lineSpacing = lineSpacing;
-  return c;
-}
-
 }  // namespace platform

@@ -50,7 +50,7 @@ class Text : public Graphic, public ILayoutElement {
   float minWidth() const override { return 0; }
   float minHeight() const override { return 0; }
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Text)
 
  private:
   std::string text_;
