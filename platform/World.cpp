@@ -54,38 +54,55 @@ void World::Unregister(Component* c) {
   ++holes_;
 }
 
+// The loops below run over every component every frame, most of them inactive: they read the list
+// through a plain pointer, and read it again after each call, which may add to it (and so move it).
+// Components added during a pass wait for the next one.
 void World::RunStarts() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_ && !c->started_) {
-      c->started_ = true;
-      SafeCall(*c, "Start", [c] { c->Start(); });
-    }
+  size_t n = live_.size();
+  Component* const* live = live_.data();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live[i];
+    if (!c || !c->enable_notified_ || c->started_) continue;
+    c->started_ = true;
+    SafeCall(*c, "Start", [c] { c->Start(); });
+    live = live_.data();
+    n = std::min(n, live_.size());
   }
 }
 
 void World::RunUpdates() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_ && c->started_) SafeCall(*c, "Update", [c] { c->Update(); });
+  size_t n = live_.size();
+  Component* const* live = live_.data();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live[i];
+    if (!c || !c->enable_notified_ || !c->started_) continue;
+    SafeCall(*c, "Update", [c] { c->Update(); });
+    live = live_.data();
+    n = std::min(n, live_.size());
   }
 }
 
 void World::RunLateUpdates() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_ && c->started_) SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+  size_t n = live_.size();
+  Component* const* live = live_.data();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live[i];
+    if (!c || !c->enable_notified_ || !c->started_) continue;
+    SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    live = live_.data();
+    n = std::min(n, live_.size());
   }
 }
 
 void World::Broadcast(void (*call)(Component&, bool), bool arg) {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_) SafeCall(*c, "application callback", [c, call, arg] { call(*c, arg); });
+  size_t n = live_.size();
+  Component* const* live = live_.data();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = live[i];
+    if (!c || !c->enable_notified_) continue;
+    SafeCall(*c, "application callback", [c, call, arg] { call(*c, arg); });
+    live = live_.data();
+    n = std::min(n, live_.size());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "game/RoundLoadingScreen.h"
 #include "game/WinningPopupScene.h"
 #include "leaderboard/Leaderboard.h"
+#include "platform/Audio.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/FlowPopup.h"
 #include "tests/game/GameFixture.h"
@@ -270,6 +271,41 @@ TEST_F(GameFlowTest, MatchEventsGoOutAtTheThirdFifthSeventhNinthAndEveryTenthGam
   EXPECT_EQ(sent, (std::vector<int>{3, 5, 7, 9, 10, 20, 30, 40, 50, 60, 70}));
   EXPECT_EQ(platform::PlayerPrefs::GetInt("zeroricore_match_free_count", 0), 75);
   EXPECT_EQ(platform::PlayerPrefs::GetInt("zeroricore_match_reward_count", 0), 0);
+}
+
+}  // namespace
+}  // namespace game_test
+
+namespace game_test {
+namespace {
+
+TEST_F(GameFlowTest, AGameCallsEveryCaseAndEveryRoundStepAtTheStoredVolumes) {
+  platform::PlayerPrefs::SetFloat("SoundVolume", 0.3f);
+  platform::PlayerPrefs::SetFloat("MusicVolume", 0.7f);
+  platform::Application::Reset();
+  zelko::UserData::set_UserName("Tester");
+  LoadMain();
+  const GameRecord game = PlayGame(GameMode::Mode_500, [](int) { return false; }, 0, 0.25);
+  ASSERT_TRUE(game.returned);
+  std::vector<std::string> rounds;
+  int numbers = 0, amounts = 0, rings = 0;
+  for (const auto& sound : platform::Audio::History()) {
+    const std::string& name = sound->sound();
+    const bool music = name == "GameStart" || name == "Ingame" || name == "HardThinking";
+    EXPECT_FLOAT_EQ(sound->audioSource().volume, music ? 0.7f : 0.3f) << name;
+    if (name.rfind("MC_Round", 0) == 0) rounds.push_back(name);
+    numbers += name.rfind("MC_Number", 0) == 0;
+    amounts += name.rfind("MC_OpenCase", 0) == 0;
+    rings += name == "BankerPhoneRing";
+  }
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 14; ++i) expected.push_back("MC_Round" + std::to_string(i));
+  EXPECT_EQ(rounds, expected);
+  // The personal choice and each opened case call the number; each opened case its amount.
+  EXPECT_EQ(numbers, 1 + 14);
+  EXPECT_EQ(amounts, 14);
+  EXPECT_EQ(rings, 4);
+  EXPECT_TRUE(log_.errors().empty() || log_.errors() == std::vector<std::string>(4, "NoDeal Clicked"));
 }
 
 }  // namespace
