@@ -78,18 +78,18 @@ void AudioFx::PickACase1Million() { PlayEffect("PickOneCaseOneMil"); }
 
 void AudioFx::SetMusicVolume(float value) {
   musicVolume = value;
-  audioSourceMusic.volume = value;
-  if (auto* player = musicPlayer.get(); player && player->soundController)
-    player->soundController->audioSource().volume = value;
-  platform::PlayerPrefs::SetFloat(kMusicVolume, value);
-  platform::PlayerPrefs::Save();
+  ApplyVolume(musicPlayer.get(), audioSourceMusic, kMusicVolume, value);
 }
 
 void AudioFx::SetSoundVolume(float value) {
   soundVolume = value;
-  audioSourceSound.volume = value;
-  if (auto* player = soundPlayer.get(); player && player->soundController)
-    player->soundController->audioSource().volume = value;
-  platform::PlayerPrefs::SetFloat(kSoundVolume, value);
+  ApplyVolume(soundPlayer.get(), audioSourceSound, kSoundVolume, value);
+}
+
+void AudioFx::ApplyVolume(zelko::SoundPlayer* player, platform::AudioSource& source, const char* key, float value) {
+  source.volume = value;
+  // What plays now follows at once.
+  if (player && player->soundController) player->soundController->audioSource().volume = value;
+  platform::PlayerPrefs::SetFloat(key, value);
   platform::PlayerPrefs::Save();
 }

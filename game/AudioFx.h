@@ -61,6 +61,7 @@ class AudioFx : public platform::Component {
   void PlayEffect(const std::string& name);
   void Play(zelko::SoundPlayer* player, const platform::AudioSource& source, const std::string& name);
   void Stop(zelko::SoundPlayer* player);
+  void ApplyVolume(zelko::SoundPlayer* player, platform::AudioSource& source, const char* key, float value);
 
   float musicVolume = 0.5f;
   float soundVolume = 0.5f;

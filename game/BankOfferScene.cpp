@@ -118,36 +118,35 @@ void BankOfferScene::LockAnswers() {
   if (auto* b = noDealButton.get()) b->set_interactable(false);
 }
 
-void BankOfferScene::Deal() {
-  if (!offerOpen_) return;
-  platform::Log::Error("Deal Clicked");
+bool BankOfferScene::Answer(bool deal) {
+  if (!offerOpen_) return false;
+  platform::Log::Error(deal ? "Deal Clicked" : "NoDeal Clicked");
   LockAnswers();
-  noDealAcepted = false;
-  if (auto* fx = audioFx.get()) fx->countRoundSound = 0;
+  noDealAcepted = !deal;
+  if (auto* timer = dealTimer.get()) timer->gameObject()->SetActive(false);
   if (auto* o = answerBtns.get())
-    if (auto* animator = o->GetComponent<platform::Animator>()) animator->SetTrigger("Deal");
+    if (auto* animator = o->GetComponent<platform::Animator>()) animator->SetTrigger(deal ? "Deal" : "NoDeal");
   if (auto* fx = audioFx.get()) {
-    fx->PlayDealFx();
+    if (deal) {
+      fx->countRoundSound = 0;
+      fx->PlayDealFx();
+    } else {
+      fx->PlayNoDealFx();
+    }
     fx->PlayCongratulationFx();
   }
-  if (auto* timer = dealTimer.get()) timer->gameObject()->SetActive(false);
+  return true;
+}
+
+void BankOfferScene::Deal() {
+  if (!Answer(true)) return;
   waitTimeOpenPersonal = 4;
   OpenPersonalCasePopup();
   if (GameController* gc = gameController.get()) gc->set_WinningMoney(currentOffer);
 }
 
 void BankOfferScene::NoDeal() {
-  if (!offerOpen_) return;
-  platform::Log::Error("NoDeal Clicked");
-  LockAnswers();
-  noDealAcepted = true;
-  if (auto* timer = dealTimer.get()) timer->gameObject()->SetActive(false);
-  if (auto* o = answerBtns.get())
-    if (auto* animator = o->GetComponent<platform::Animator>()) animator->SetTrigger("NoDeal");
-  if (auto* fx = audioFx.get()) {
-    fx->PlayNoDealFx();
-    fx->PlayCongratulationFx();
-  }
+  if (!Answer(false)) return;
   delayed_.Delay(3.0f, [this] {
     SetActive(BankMoney, false);
     SetActive(answerBtns, false);

@@ -65,6 +65,8 @@ class BankOfferScene : public platform::Component {
   void ShowAnswer();
   void ShowModeMoneyBar();
   void LockAnswers();
+  // The part both answers share; false when no offer stands open to answer.
+  bool Answer(bool deal);
   void OpenPersonalCasePopup();
 
   bool offerOpen_ = false;

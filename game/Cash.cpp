@@ -6,6 +6,11 @@
 
 namespace game_detail {
 
+CurrencyFacade::CurrencyFacade(std::string name) : name_(std::move(name)) {
+  // The wallet is a new object after an engine reset.
+  platform::Application::AddResetHook([this] { OnUserCurrencyDeleted(); });
+}
+
 std::shared_ptr<zelko::Currency> CurrencyFacade::Currency() {
   if (currency_) return currency_;
   currency_ = zelko::UserCurrency::Get(name_);
@@ -44,23 +49,3 @@ void CurrencyFacade::OnUserCurrencyDeleted() {
 }
 
 }  // namespace game_detail
-
-namespace {
-game_detail::CurrencyFacade& Hooked(game_detail::CurrencyFacade& facade) {
-  // The wallet is a new object after an engine reset.
-  platform::Application::AddResetHook([&facade] { facade.OnUserCurrencyDeleted(); });
-  return facade;
-}
-}  // namespace
-
-game_detail::CurrencyFacade& Cash::Facade() {
-  static game_detail::CurrencyFacade facade("Cash");
-  static game_detail::CurrencyFacade& hooked = Hooked(facade);
-  return hooked;
-}
-
-game_detail::CurrencyFacade& Coin::Facade() {
-  static game_detail::CurrencyFacade facade("Coin");
-  static game_detail::CurrencyFacade& hooked = Hooked(facade);
-  return hooked;
-}

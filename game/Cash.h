@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/util/ObserverProvider.h"
+#include "platform/Connection.h"
 #include "player/Currency.h"
 
 namespace game_detail {
@@ -12,7 +13,7 @@ namespace game_detail {
 // The wallet's currency of one name, looked up on first use and dropped when the wallet is deleted.
 class CurrencyFacade {
  public:
-  explicit CurrencyFacade(std::string name) : name_(std::move(name)) {}
+  explicit CurrencyFacade(std::string name);
   std::shared_ptr<zelko::Currency> Currency();
   double Value();
   void AddValue(double value, bool forceSave);
@@ -27,11 +28,11 @@ class CurrencyFacade {
   platform::Connection onDelete_;
 };
 
-}  // namespace game_detail
-
-class Cash {
+// The static members of a facade over the currency named by `Self::kName`.
+template <class Self>
+class WalletCurrency {
  public:
-  // None (logged once) when the wallet has no currency "Cash".
+  // None (logged) when the wallet has no such currency.
   static std::shared_ptr<zelko::Currency> Currency() { return Facade().Currency(); }
   static double Value() { return Facade().Value(); }
   static void AddValue(double value, bool forceSave) { Facade().AddValue(value, forceSave); }
@@ -41,19 +42,20 @@ class Cash {
   static void OnUserCurrencyDeleted() { Facade().OnUserCurrencyDeleted(); }
 
  private:
-  static game_detail::CurrencyFacade& Facade();
+  static CurrencyFacade& Facade() {
+    static CurrencyFacade facade(Self::kName);
+    return facade;
+  }
 };
 
-class Coin {
- public:
-  static std::shared_ptr<zelko::Currency> Currency() { return Facade().Currency(); }
-  static double Value() { return Facade().Value(); }
-  static void AddValue(double value, bool forceSave) { Facade().AddValue(value, forceSave); }
-  static void SetValue(double value) { Facade().SetValue(value); }
-  static void Subscribe(zelko::IObserver* observer, bool first) { Facade().Subscribe(observer, first); }
-  static void Unsubscribe(zelko::IObserver* observer) { Facade().Unsubscribe(observer); }
-  static void OnUserCurrencyDeleted() { Facade().OnUserCurrencyDeleted(); }
+}  // namespace game_detail
 
- private:
-  static game_detail::CurrencyFacade& Facade();
+class Cash : public game_detail::WalletCurrency<Cash> {
+ public:
+  static constexpr const char* kName = "Cash";
+};
+
+class Coin : public game_detail::WalletCurrency<Coin> {
+ public:
+  static constexpr const char* kName = "Coin";
 };

@@ -106,27 +106,18 @@ void GameController::StartWith24CasesMax500000() { StartGame(500000, true, GameM
 void GameController::StartWithMax10Mil() { StartGame(10000000, false, GameMode::Mode_10Mil); }
 void GameController::StartWith24CasesMax10Mil() { StartGame(10000000, true, GameMode::Mode24_10Mil); }
 
-void GameController::StartWithMax1000000() {
-  if (hasStartGame) return;
-  platform::Ref<GameController> self(this);
-  Ads::ShowRewardAds([self](bool success) {
-    GameController* gc = self.get();
-    if (!gc) return;
-    if (success)
-      gc->StartGame(1000000, false, GameMode::Mode_1000);
-    else
-      gc->hasStartGame = false;
-  });
-}
+void GameController::StartWithMax1000000() { StartAfterRewardedAd(false, GameMode::Mode_1000); }
+void GameController::StartWith24CasesMax1000000() { StartAfterRewardedAd(true, GameMode::Mode24_1000); }
 
-void GameController::StartWith24CasesMax1000000() {
+void GameController::StartAfterRewardedAd(bool is24, GameMode mode) {
   if (hasStartGame) return;
   platform::Ref<GameController> self(this);
-  Ads::ShowRewardAds([self](bool success) {
+  // Without a displayable ad the completion never comes and the menu stays as it is.
+  Ads::ShowRewardAds([self, is24, mode](bool success) {
     GameController* gc = self.get();
     if (!gc) return;
     if (success)
-      gc->StartGame(1000000, true, GameMode::Mode24_1000);
+      gc->StartGame(1000000, is24, mode);
     else
       gc->hasStartGame = false;
   });

@@ -148,6 +148,7 @@ class GameController : public platform::Component, public zelko::IObservable {
 
  private:
   void StartGame(int prize, bool is24, GameMode mode);
+  void StartAfterRewardedAd(bool is24, GameMode mode);
   void SplashStep();
   void SetUpStep();
   void RoundStart();

@@ -18,7 +18,20 @@ namespace {
 
 constexpr double kDt = 0.25;
 
-using GameFlowTest = GameTest;
+class GameFlowTest : public GameTest {
+ protected:
+  // A 16-case game by clicks up to its winning popup, taking the first offer.
+  bool ToWinningPopup() {
+    if (!Click(ModeButton(GameMode::Mode_500))) return false;
+    return AdvanceUntil(
+        [&] {
+          if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
+          if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
+          return gc()->backToMainButton->IsInteractable();
+        },
+        600, kDt);
+  }
+};
 
 TEST_F(GameFlowTest, A16CaseGamePlaysFourRoundsAndPaysThePersonalCaseAfterTheLastNoDeal) {
   EXPECT_FALSE(gc()->lastDeal->gameObject()->activeSelf());
@@ -116,15 +129,7 @@ TEST_F(GameFlowTest, ADealAtTheFirstOfferPaysTheOfferAndStillRevealsThePersonalC
 }
 
 TEST_F(GameFlowTest, TheWayBackCreditsTheWinningsOnceHoweverOftenItIsPressed) {
-  ASSERT_TRUE(Click(ModeButton(GameMode::Mode_500)));
-  bool shown = AdvanceUntil(
-      [&] {
-        if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
-        if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
-        return gc()->backToMainButton->IsInteractable();
-      },
-      600, kDt);
-  ASSERT_TRUE(shown);
+  ASSERT_TRUE(ToWinningPopup());
   const double before = Cash::Value();
   const int winnings = gc()->WinningMoney();
   ASSERT_GT(winnings, 0);
@@ -140,14 +145,7 @@ TEST_F(GameFlowTest, TheWayBackCreditsTheWinningsOnceHoweverOftenItIsPressed) {
 }
 
 TEST_F(GameFlowTest, WinningsOfAGameQuitBeforeItsReturnAreCreditedAtTheNextStart) {
-  ASSERT_TRUE(Click(ModeButton(GameMode::Mode_500)));
-  ASSERT_TRUE(AdvanceUntil(
-      [&] {
-        if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
-        if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
-        return gc()->backToMainButton->IsInteractable();
-      },
-      600, kDt));
+  ASSERT_TRUE(ToWinningPopup());
   const double before = Cash::Value();
   const int winnings = gc()->WinningMoney();
   ASSERT_GT(winnings, 0);
@@ -178,14 +176,7 @@ TEST_F(GameFlowTest, ACreditThatLandedBeforeItsMarkWasClearedIsNotPaidAgain) {
 
 TEST_F(GameFlowTest, WithoutANameTheReturnAsksForOneBeforeCrediting) {
   zelko::UserData::set_UserName("");
-  ASSERT_TRUE(Click(ModeButton(GameMode::Mode_500)));
-  ASSERT_TRUE(AdvanceUntil(
-      [&] {
-        if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
-        if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
-        return gc()->backToMainButton->IsInteractable();
-      },
-      600, kDt));
+  ASSERT_TRUE(ToWinningPopup());
   const double before = Cash::Value();
   ASSERT_TRUE(Click("GameCanvas/WinningPopup/BackToMainButton"));
   Advance(1, kDt);

@@ -1,10 +1,12 @@
 // The screens around the board: the money board and its strikes, the title card, the glyph row of
-// the winnings, the personal-case holder, the hint banner and the presenter.
+// the winnings, the personal-case holder, the hint banner, the presenter and the loading cover.
 #include <gtest/gtest.h>
 
 #include "content/GameScene.h"
 #include "game/AudioFx.h"
 #include "game/Girl.h"
+#include "game/LeaderboardDialog.h"
+#include "game/LoadingFadeControl.h"
 #include "game/MoneyBar.h"
 #include "game/PlayerCaseContainer.h"
 #include "game/Popup.h"
@@ -12,6 +14,8 @@
 #include "game/ScoreTextRender.h"
 #include "platform/Animator.h"
 #include "platform/Texture.h"
+#include "platform/UIFlow.h"
+#include "platform/ui/FlowPopup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/VertexGradient.h"
 #include "tests/game/GameFixture.h"
@@ -282,6 +286,44 @@ TEST_F(ScreensTest, TheHolderAndTheBannerSwitchTheirForms) {
   EXPECT_EQ(animator->TriggerCount("Follow"), 1);
   EXPECT_EQ(animator->TriggerCount("Choose"), 1);
   EXPECT_EQ(animator->lastTrigger(), "Open");
+}
+
+}  // namespace
+}  // namespace game_test
+
+
+namespace game_test {
+namespace {
+
+class LoadingCoverTest : public GameTest {};
+
+TEST_F(LoadingCoverTest, TheCoverGoesUpAtTheEndOfTheBootAndFadesOnceWhenTheGameIsReady) {
+  auto* cover = platform::GameObject::Find("GameCanvas/LoadingFade")->GetComponent<LoadingFadeControl>();
+  LoadingFadeControl::FadeOut();  // before the boot has finished: nothing to fade
+  EXPECT_FALSE(cover->container->activeSelf());
+  platform::GameEventMessage::SendEvent("GoToMain");
+  EXPECT_TRUE(cover->container->activeSelf());
+  LoadingFadeControl::FadeOut();
+  LoadingFadeControl::FadeOut();
+  EXPECT_TRUE(cover->fade->gameObject()->activeSelf());
+  Advance(1.0);
+  EXPECT_TRUE(cover->container->activeSelf());
+  Advance(0.4);
+  // Fully covered when the loading screen goes.
+  EXPECT_FALSE(cover->container->activeSelf());
+  EXPECT_GT(cover->fade->alpha(), 0.95f);
+  Advance(1.0);
+  EXPECT_FALSE(cover->fade->gameObject()->activeSelf());
+}
+
+TEST_F(LoadingCoverTest, TheLeaderboardButtonOpensTheLeaderboardDialog) {
+  ASSERT_TRUE(Click("GameCanvas/MainMenu/LeaderboardButton"));
+  Advance(0.5);
+  auto* popup = platform::UIPopupManager::GetVisiblePopup("Leaderboard");
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->GetComponent<LeaderboardDialog>()->closeButton->Click());
+  Advance(0.5);
+  EXPECT_EQ(platform::UIPopupManager::GetVisiblePopup("Leaderboard"), nullptr);
 }
 
 }  // namespace
