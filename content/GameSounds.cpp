@@ -1,5 +1,6 @@
-// The game's sound database: one clip per cue, listed by "Sounds/GameSounds.json" under the assets
-// (made by scripts/make-game-sounds). A cue without a clip is left to the game's audio to report.
+// The game's sound database: one clip per cue, the files and "GameSounds.json" listing them in the
+// assets' Sounds folder (made by scripts/make-game-sounds). A cue without a clip is left to the game's
+// audio to report.
 #include <map>
 #include <vector>
 
@@ -69,8 +70,8 @@ void LoadGameSounds() {
   for (const auto& clip : *clips) {
     platform::SoundEntry entry;
     entry.name = clip.name;
-    // The clip is known by its file under the assets, so a player with sound output can find it.
-    entry.clip = platform::AudioClip::Create("Sounds/" + clip.file, clip.length, clip.frequency, clip.channels);
+    // A clip is known by its file's name in the assets' Sounds folder, where sound output finds it.
+    entry.clip = platform::AudioClip::Create(clip.file, clip.length, clip.frequency, clip.channels);
     entry.settings.loop = clip.loop;
     entry.settings.group = platform::AudioMixers::FindGroup(clip.category == "Music" ? "Music" : "IngameSFX");
     database->AddSound(clip.category, std::move(entry));
