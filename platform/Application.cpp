@@ -121,5 +121,9 @@ double Time::realtimeSinceStartupAsDouble() { return World::Get().unscaled_time 
 float Time::timeScale() { return World::Get().time_scale; }
 void Time::set_timeScale(float scale) { World::Get().time_scale = scale < 0 ? 0 : scale; }
 long long Time::frameCount() { return World::Get().frame_count; }
+float Time::fixedDeltaTime() { return World::Get().fixed_delta; }
+void Time::set_fixedDeltaTime(float seconds) {
+  if (seconds > 0) World::Get().fixed_delta = seconds;
+}
 
 }  // namespace platform

@@ -62,6 +62,9 @@ class Time {
   static double realtimeSinceStartupAsDouble();
   static float timeScale();
   static void set_timeScale(float scale);
+  // The engine's fixed time step (0.02 s unless set); what fixed-rate counters advance by per frame.
+  static float fixedDeltaTime();
+  static void set_fixedDeltaTime(float seconds);
   static long long frameCount();
 };
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -250,6 +252,24 @@ void DestroyImmediate(Component* component);
 // Keeps a root object alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+namespace detail {
+// The component as a T, or null. Whether a class is a T is found once per class: lookups by type run
+// every frame, and a cast that fails costs type-name comparisons.
+template <class T>
+T* ComponentCast(Component* c) {
+  const std::type_info* type = &typeid(*c);
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (type == &typeid(T)) return static_cast<T*>(c);
+  }
+  static std::unordered_map<const std::type_info*, bool> isA;
+  auto known = isA.find(type);
+  if (known != isA.end() && !known->second) return nullptr;
+  T* cast = dynamic_cast<T*>(c);
+  if (known == isA.end()) isA.emplace(type, cast != nullptr);
+  return cast;
+}
+}  // namespace detail
+
 // Every component of the loaded scenes, in scene order (roots in order, depth first).
 void ForEachComponent(const std::function<bool(Component&)>& fn, bool includeInactive = false);
 
@@ -258,7 +278,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
   ForEachComponent(
       [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) {
+        if (auto* t = detail::ComponentCast<T>(&c)) {
           found = t;
           return false;
         }
@@ -273,7 +293,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> found;
   ForEachComponent(
       [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) found.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(&c)) found.push_back(t);
         return true;
       },
       includeInactive);
@@ -286,7 +306,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -295,7 +315,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 

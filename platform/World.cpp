@@ -353,6 +353,7 @@ void World::Reset() {
   frame_count = 0;
   time = unscaled_time = delta = unscaled_delta = consumed = 0;
   time_scale = 1;
+  fixed_delta = 0.02f;
   quitting = false;
   in_frame = false;
 }

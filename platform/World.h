@@ -54,6 +54,7 @@ class World {
   double time = 0, unscaled_time = 0, delta = 0, unscaled_delta = 0;
   double consumed = 0;  // real time spent inside the current frame
   float time_scale = 1;
+  float fixed_delta = 0.02f;
   bool quitting = false;
 
  private:

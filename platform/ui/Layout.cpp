@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -44,22 +47,62 @@ bool IgnoresLayout(const GameObject& object) {
   return false;
 }
 
-std::vector<std::shared_ptr<Component>> Usable(const GameObject& object) {
-  std::vector<std::shared_ptr<Component>> out;
-  for (const auto& c : object.components())
-    if (!c->IsDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
-  return out;
+// What a component's class takes part in, found once per class: the passes below run every frame over
+// every rectangle, and a cast that fails costs type-name comparisons. Layout interfaces are plain
+// (non-virtual) bases, so where they sit inside an object is fixed by its class.
+struct Role {
+  bool element = false, controller = false, selfController = false;
+  std::ptrdiff_t elementAt = 0, controllerAt = 0;
+};
+
+std::ptrdiff_t Offset(const Component* c, const void* base) {
+  return static_cast<const char*>(base) - reinterpret_cast<const char*>(c);
 }
+
+const Role& RoleOf(const Component& c) {
+  static std::unordered_map<const std::type_info*, Role> roles;
+  // Most frames meet the same few classes: the last one looked up is kept at hand.
+  static const std::type_info* lastType = nullptr;
+  static const Role* lastRole = nullptr;
+  const std::type_info* type = &typeid(c);
+  if (type == lastType) return *lastRole;
+  auto it = roles.find(type);
+  if (it == roles.end()) {
+    auto* mutable_c = const_cast<Component*>(&c);
+    Role role;
+    if (auto* e = dynamic_cast<ILayoutElement*>(mutable_c)) role.element = true, role.elementAt = Offset(&c, e);
+    if (auto* k = dynamic_cast<ILayoutController*>(mutable_c)) role.controller = true, role.controllerAt = Offset(&c, k);
+    role.selfController = dynamic_cast<ILayoutSelfController*>(mutable_c) != nullptr;
+    it = roles.emplace(type, role).first;
+  }
+  lastType = type;
+  lastRole = &it->second;
+  return it->second;
+}
+
+ILayoutElement* AsElement(Component& c, const Role& role) {
+  return reinterpret_cast<ILayoutElement*>(reinterpret_cast<char*>(&c) + role.elementAt);
+}
+ILayoutController* AsController(Component& c, const Role& role) {
+  return reinterpret_cast<ILayoutController*>(reinterpret_cast<char*>(&c) + role.controllerAt);
+}
+
+bool Usable(const Component& c) { return !c.IsDestroyed() && c.isActiveAndEnabled(); }
 
 void CalculatePass(RectTransform* rect, int axis) {
   GameObject* go = rect->gameObject();
   if (!go || !go->activeInHierarchy()) return;
-  auto children = go->children();
-  for (auto& child : children)
+  const auto& children = go->children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const std::shared_ptr<GameObject> child = children[i];
     if (auto* rt = child->GetComponent<RectTransform>()) CalculatePass(rt, axis);
-  for (auto& c : Usable(*go)) {
-    auto* element = dynamic_cast<ILayoutElement*>(c.get());
-    if (!element) continue;
+  }
+  const auto& comps = go->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::shared_ptr<Component> c = comps[i];
+    const Role& role = RoleOf(*c);
+    if (!role.element || !Usable(*c)) continue;
+    ILayoutElement* element = AsElement(*c, role);
     if (axis == 0) element->CalculateLayoutInputHorizontal();
     else element->CalculateLayoutInputVertical();
   }
@@ -68,20 +111,23 @@ void CalculatePass(RectTransform* rect, int axis) {
 void ControlPass(RectTransform* rect, int axis) {
   GameObject* go = rect->gameObject();
   if (!go || !go->activeInHierarchy()) return;
-  const auto comps = Usable(*go);
   auto run = [axis](ILayoutController* controller) {
     if (axis == 0) controller->SetLayoutHorizontal();
     else controller->SetLayoutVertical();
   };
-  for (auto& c : comps)
-    if (auto* self = dynamic_cast<ILayoutSelfController*>(c.get())) run(self);
-  for (auto& c : comps) {
-    auto* controller = dynamic_cast<ILayoutController*>(c.get());
-    if (controller && !dynamic_cast<ILayoutSelfController*>(c.get())) run(controller);
-  }
-  auto children = go->children();
-  for (auto& child : children)
+  // Self controllers first, then the others; the components usable when the pass reached the object.
+  std::vector<std::shared_ptr<Component>> controllers;
+  for (const auto& c : go->components())
+    if (RoleOf(*c).controller && Usable(*c)) controllers.push_back(c);
+  for (auto& c : controllers)
+    if (const Role& role = RoleOf(*c); role.selfController) run(AsController(*c, role));
+  for (auto& c : controllers)
+    if (const Role& role = RoleOf(*c); !role.selfController) run(AsController(*c, role));
+  const auto& children = go->children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const std::shared_ptr<GameObject> child = children[i];
     if (auto* rt = child->GetComponent<RectTransform>()) ControlPass(rt, axis);
+  }
 }
 
 }  // namespace
@@ -112,6 +158,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   }
   auto keep = rect->shared_from_this();
   rect->ForceUpdate();
+  if (ILayoutController::LiveCount() == 0) return;
   CalculatePass(rect, 0);
   ControlPass(rect, 0);
   CalculatePass(rect, 1);

@@ -4,6 +4,7 @@
 // sizes are gathered children first and applied parents first, the horizontal axis before the
 // vertical one (so heights may depend on widths). Every root canvas rebuilds its tree once a frame,
 // in its late update; ForceRebuildLayoutImmediate does it at once for one subtree.
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -54,9 +55,21 @@ class ILayoutElement {
 
 class ILayoutController {
  public:
-  virtual ~ILayoutController() = default;
+  virtual ~ILayoutController() { --live_; }
   virtual void SetLayoutHorizontal() = 0;
   virtual void SetLayoutVertical() = 0;
+
+  // Controllers in existence. With none, a rebuild has nothing to place: only controllers read the
+  // sizes the elements report.
+  static int LiveCount() { return live_.load(); }
+
+ protected:
+  ILayoutController() { ++live_; }
+  ILayoutController(const ILayoutController&) { ++live_; }
+  ILayoutController& operator=(const ILayoutController&) { return *this; }
+
+ private:
+  static inline std::atomic<int> live_{0};
 };
 
 // A controller of its own rectangle; runs before the other controllers of the same object.

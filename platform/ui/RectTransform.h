@@ -70,6 +70,8 @@ class RectTransform : public CopyableComponent {
  private:
   friend class Canvas;
   void Sync() const;
+  // A root canvas's rectangle takes the screen's size; true for one.
+  bool DriveByCanvas() const;
   Vector2 AnchorReference() const;
   void WriteLocal() const;
 
