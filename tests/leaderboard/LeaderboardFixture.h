@@ -60,11 +60,14 @@ class LeaderboardTest : public test_support::EngineTest {
     else return task.Result();
   }
 
-  // Players p1..pN with scores N*10 .. 10 (p1 first), plus "me" with `mine` when given.
-  void SeedBoard(int players, std::optional<uint64_t> mine = std::nullopt, const std::string& board = kWire) {
+  // Players p1..pN with scores N*10 .. 10 (p1 first), plus "me" with `mine` when given; now, or at
+  // the time given.
+  void SeedBoard(int players, std::optional<uint64_t> mine = std::nullopt, const std::string& board = kWire,
+                 int64_t at = -1) {
     for (int i = 1; i <= players; ++i)
-      service_->Seed(board, "p" + std::to_string(i), "P" + std::to_string(i), static_cast<uint64_t>((players - i + 1) * 10));
-    if (mine) service_->Seed(board, "me", "Me", *mine);
+      service_->Seed(board, "p" + std::to_string(i), "P" + std::to_string(i),
+                     static_cast<uint64_t>((players - i + 1) * 10), at);
+    if (mine) service_->Seed(board, "me", "Me", *mine, at);
   }
 
   // Requests the service answered whose target starts with the action's path.

@@ -286,7 +286,7 @@ void LeaderboardService::Routes() {
     if (!q.has_param("data") || !q.has_param("enc")) return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
     if (q.get_param_value("enc") != "1") return refuse(400, kMalformed, "\"enc\" must be 1");
     const auto pairs = DecodeForm(q.get_param_value("data"), options_.key);
-    if (!pairs) return refuse(400, kUndecipherable, "the form does not decipher under the service key");
+    if (!pairs) return refuse(400, kUndecipherable, "the form does not decipher under the service key into an object of texts");
     std::string error;
     const auto request = ParseWrite(action, *pairs, error);
     if (!request) return refuse(400, kMalformed, error);
