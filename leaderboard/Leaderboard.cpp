@@ -84,7 +84,8 @@ int32_t RowCount(const LeaderboardDataInternal& data) { return static_cast<int32
 Task<void> FetchTop(std::shared_ptr<LeaderboardData> entry, std::string leaderboardId, LeaderboardTimespan timeSpan,
                     LeaderboardTimeForm timeForm, int32_t maxRow) {
   InFlight flight(*entry);
-  auto reply = co_await LeaderboardRestAPI::LoadTopScores(UserData::UserId(), leaderboardId, timeSpan, timeForm, maxRow);
+  auto reply =
+      co_await LeaderboardRestAPI::LoadTopScores(UserData::UserId(), leaderboardId, timeSpan, timeForm, maxRow);
   if (reply.code != 0) co_return;
   // An own row only when the service sent one, and then the row among the rows.
   if (reply.playerScore) reply.playerScore = OwnRow(reply.scores);
@@ -92,10 +93,11 @@ Task<void> FetchTop(std::shared_ptr<LeaderboardData> entry, std::string leaderbo
   SetPageTokens(*entry, leaderboardId, timeSpan, maxRow);
 }
 
-Task<void> FetchCenter(std::shared_ptr<LeaderboardData> entry, std::string leaderboardId,
-                       LeaderboardTimespan timeSpan, LeaderboardTimeForm timeForm, int32_t size) {
+Task<void> FetchCenter(std::shared_ptr<LeaderboardData> entry, std::string leaderboardId, LeaderboardTimespan timeSpan,
+                       LeaderboardTimeForm timeForm, int32_t size) {
   InFlight flight(*entry);
-  auto reply = co_await LeaderboardRestAPI::LoadCenterScores(UserData::UserId(), leaderboardId, timeSpan, timeForm, size);
+  auto reply =
+      co_await LeaderboardRestAPI::LoadCenterScores(UserData::UserId(), leaderboardId, timeSpan, timeForm, size);
   if (reply.code != 0 || reply.scores.empty()) co_return;
   reply.playerScore = OwnRow(reply.scores);
   entry->lastRank = reply.playerScore ? reply.playerScore->rank : -1;
@@ -162,7 +164,8 @@ Task<LeaderboardScores> Leaderboard::LoadMorePage(std::string leaderboardId, Cac
                                                   LeaderboardTimespan timeSpan, LeaderboardTimeForm timeForm,
                                                   int32_t maxRow) {
   const auto entry = Find(leaderboards, ToId(leaderboardId, timeSpan, 0));
-  if (!entry || !entry->data || !entry->nextPageToken || RowCount(*entry->data) >= entry->data->maxRange) co_return LeaderboardScores{};
+  if (!entry || !entry->data || !entry->nextPageToken || RowCount(*entry->data) >= entry->data->maxRange)
+    co_return LeaderboardScores{};
   // The board as it is now: a submission may take it out of the entry while the page is on its way.
   const auto data = entry->data;
   const auto token = entry->nextPageToken;
@@ -179,8 +182,8 @@ Task<LeaderboardScores> Leaderboard::LoadMorePage(std::string leaderboardId, Cac
 
 Task<std::optional<LeaderboardScores>> Leaderboard::LoadTopScores(std::string leaderboardId,
                                                                   LeaderboardTimespan timeSpan) {
-  const auto entry = co_await LoadTopEntry(leaderboardId, caches().topLeaderboards, timeSpan,
-                                           LeaderboardTimeForm::Current, kMaxRow);
+  const auto entry =
+      co_await LoadTopEntry(leaderboardId, caches().topLeaderboards, timeSpan, LeaderboardTimeForm::Current, kMaxRow);
   if (!entry->Exist()) co_return std::nullopt;
   co_return entry->Scores();
 }
@@ -277,8 +280,10 @@ Task<LeaderboardScores> Leaderboard::LoadScoresByRange(std::string leaderboardId
                                                        uint64_t maxScore) {
   auto entry = Entry(caches().byRangeLeaderboards, ToId(leaderboardId, minScore, maxScore));
   if (entry->Exist()) co_return entry->Scores();
-  if (entry->requesting) platform::Log::Info("Leaderboard LoadScoresByRange waiting thread");
-  else entry->request = FetchRange(entry, leaderboardId, minScore, maxScore);
+  if (entry->requesting)
+    platform::Log::Info("Leaderboard LoadScoresByRange waiting thread");
+  else
+    entry->request = FetchRange(entry, leaderboardId, minScore, maxScore);
   co_await entry->request;
   co_return entry->Exist() ? entry->Scores() : LeaderboardScores{};
 }
@@ -316,8 +321,8 @@ Task<LeaderboardScores> Leaderboard::LoadScores(std::string leaderboardId, Leade
 
 // ---- writing ----
 
-void Leaderboard::ClearLearderboard(Cache& leaderboards, const std::string& leaderboardId,
-                                    LeaderboardTimespan timespan, int32_t maxRow) {
+void Leaderboard::ClearLearderboard(Cache& leaderboards, const std::string& leaderboardId, LeaderboardTimespan timespan,
+                                    int32_t maxRow) {
   // The entry stays with its last rank, its request flag and its page markers.
   if (const auto entry = Find(leaderboards, ToId(leaderboardId, timespan, maxRow))) entry->data = nullptr;
 }

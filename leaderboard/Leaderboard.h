@@ -23,9 +23,9 @@ namespace zelko {
 
 class Leaderboard {
  public:
-  static constexpr int32_t kMaxRow = 25;         // the page of top and range boards
-  static constexpr int32_t kMaxCenterRow = 21;   // the largest centre board
-  static constexpr int32_t kMyScoreRows = 5;     // the centre board the own row comes from
+  static constexpr int32_t kMaxRow = 25;        // the page of top and range boards
+  static constexpr int32_t kMaxCenterRow = 21;  // the largest centre board
+  static constexpr int32_t kMyScoreRows = 5;    // the centre board the own row comes from
 
   using Cache = std::map<std::string, std::shared_ptr<LeaderboardData>>;
   // The boards of the run, by key (ToId). Internal to the leaderboard code and its tests.
@@ -56,16 +56,15 @@ class Leaderboard {
                                                                               LeaderboardTimespan timeSpan);
   // The next page only, also appended to the cached rows; empty when nothing more can be loaded.
   static platform::Task<LeaderboardScores> LoadMoreScores(std::string leaderboardId, LeaderboardTimespan timeSpan);
-  static platform::Task<LeaderboardScores> LoadMoreLastScores(std::string leaderboardId,
-                                                              LeaderboardTimespan timeSpan);
+  static platform::Task<LeaderboardScores> LoadMoreLastScores(std::string leaderboardId, LeaderboardTimespan timeSpan);
   static bool HasAllScores(const std::string& leaderboardId, LeaderboardTimespan timeSpan,
                            LeaderboardTimeForm timeForm);
 
   // At most kMaxCenterRow rows; empty when the board cannot be loaded.
   static platform::Task<LeaderboardScores> LoadCenterScores(std::string leaderboardId, LeaderboardTimespan timeSpan,
                                                             int32_t maxRow);
-  static platform::Task<LeaderboardScores> LoadLastCenterScores(std::string leaderboardId,
-                                                                LeaderboardTimespan timeSpan, int32_t maxRow);
+  static platform::Task<LeaderboardScores> LoadLastCenterScores(std::string leaderboardId, LeaderboardTimespan timeSpan,
+                                                                int32_t maxRow);
   // The player's row on the centre board of kMyScoreRows rows; none without one.
   static platform::Task<std::shared_ptr<LeaderboardScore>> LoadMyScore(std::string leaderboardId,
                                                                        LeaderboardTimespan timeSpan);
@@ -131,8 +130,7 @@ class Leaderboard {
   static platform::Task<std::shared_ptr<LeaderboardData>> LoadCenterEntry(std::string leaderboardId,
                                                                           Cache& leaderboards,
                                                                           LeaderboardTimespan timeSpan,
-                                                                          LeaderboardTimeForm timeForm,
-                                                                          int32_t maxRow);
+                                                                          LeaderboardTimeForm timeForm, int32_t maxRow);
   static platform::Task<LeaderboardScores> LoadMorePage(std::string leaderboardId, Cache& leaderboards,
                                                         LeaderboardTimespan timeSpan, LeaderboardTimeForm timeForm,
                                                         int32_t maxRow);

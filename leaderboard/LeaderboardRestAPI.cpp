@@ -121,12 +121,12 @@ LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadScores(std::string leaderboard
 LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadScoresByRange(std::string userId, std::string leaderboardId,
                                                                 uint64_t minScore, uint64_t maxScore, int32_t fromRow,
                                                                 int32_t maxRow) {
-  return Get(kLoadRangeScores, {"id", ToServerId(leaderboardId), "minScore", minScore, "maxScore", maxScore,
-                                "fromRow", fromRow, "maxRow", maxRow});
+  return Get(kLoadRangeScores, {"id", ToServerId(leaderboardId), "minScore", minScore, "maxScore", maxScore, "fromRow",
+                                fromRow, "maxRow", maxRow});
 }
 
-platform::Task<void> LeaderboardRestAPI::ReportScoreAsync(std::string userId, std::string leaderboardId,
-                                                          uint64_t score, std::string metadata) {
+platform::Task<void> LeaderboardRestAPI::ReportScoreAsync(std::string userId, std::string leaderboardId, uint64_t score,
+                                                          std::string metadata) {
   return Post(kReportScoreV3, {"id", ToServerId(leaderboardId), "score", score, "userId", userId, "metadata", metadata},
               false);
 }

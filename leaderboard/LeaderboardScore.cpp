@@ -4,9 +4,12 @@ namespace zelko {
 
 std::string ToString(LeaderboardTimespan timespan) {
   switch (timespan) {
-    case LeaderboardTimespan::Daily: return "Daily";
-    case LeaderboardTimespan::Weekly: return "Weekly";
-    case LeaderboardTimespan::AllTime: return "AllTime";
+    case LeaderboardTimespan::Daily:
+      return "Daily";
+    case LeaderboardTimespan::Weekly:
+      return "Weekly";
+    case LeaderboardTimespan::AllTime:
+      return "AllTime";
   }
   return std::to_string(static_cast<int32_t>(timespan));
 }

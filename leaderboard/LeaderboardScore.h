@@ -3,12 +3,11 @@
 // read and the marker of the next page. Their JSON keys are the field names.
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <typeindex>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "definitions/InvalidCastException.h"
 #include "online/JsonMapper.h"
@@ -81,9 +80,9 @@ using LeaderboardScores = std::vector<std::shared_ptr<LeaderboardScore>>;
 // The reply of every read. `code` 0 is a success; the client sets -1 for a request that failed.
 struct LeaderboardDataInternal {
   int32_t code = 0;
-  LeaderboardScores scores;                    // the page's rows in the server's order
+  LeaderboardScores scores;                       // the page's rows in the server's order
   std::shared_ptr<LeaderboardScore> playerScore;  // the player's own row, when there is one
-  int32_t maxRange = -1;                       // the number of rows the board holds
+  int32_t maxRange = -1;                          // the number of rows the board holds
   ZELKO_JSON_FIELDS(LeaderboardDataInternal, code, scores, playerScore, maxRange)
 
   // A failed request: code -1, no rows, no own row, maxRange -1.
@@ -113,8 +112,10 @@ template <>
 struct nlohmann::adl_serializer<std::shared_ptr<zelko::LeaderboardScore>> {
   template <class Json>
   static void to_json(Json& json, const std::shared_ptr<zelko::LeaderboardScore>& row) {
-    if (row) json = *row;
-    else json = nullptr;
+    if (row)
+      json = *row;
+    else
+      json = nullptr;
   }
   template <class Json>
   static void from_json(const Json& json, std::shared_ptr<zelko::LeaderboardScore>& row) {

@@ -56,8 +56,10 @@ class LeaderboardTest : public test_support::EngineTest {
   template <class T>
   static T Await(platform::Task<T> task) {
     EXPECT_TRUE(test_support::StepUntil([&] { return task.IsCompleted(); })) << "the task did not end";
-    if constexpr (std::is_void_v<T>) task.Result();
-    else return task.Result();
+    if constexpr (std::is_void_v<T>)
+      task.Result();
+    else
+      return task.Result();
   }
 
   // Players p1..pN with scores N*10 .. 10 (p1 first), plus "me" with `mine` when given; now, or at

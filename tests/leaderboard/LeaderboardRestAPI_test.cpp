@@ -37,11 +37,15 @@ TEST_F(LeaderboardRestAPITest, ReadsSendTheirKeysInOrderWithTheWireId) {
     std::string target;
   };
   const std::vector<Case> cases = {
-      {[] { return LeaderboardRestAPI::LoadTopScores("me", kBoard, LeaderboardTimespan::Weekly,
-                                                     LeaderboardTimeForm::Last, 25); },
+      {[] {
+         return LeaderboardRestAPI::LoadTopScores("me", kBoard, LeaderboardTimespan::Weekly, LeaderboardTimeForm::Last,
+                                                  25);
+       },
        "/leaderboard/top?id=g7%3ALUMERA_VOX&userId=me&timeSpan=2&timeForm=1&maxRow=25"},
-      {[] { return LeaderboardRestAPI::LoadCenterScores("me", kBoard, LeaderboardTimespan::AllTime,
-                                                        LeaderboardTimeForm::Current, 21); },
+      {[] {
+         return LeaderboardRestAPI::LoadCenterScores("me", kBoard, LeaderboardTimespan::AllTime,
+                                                     LeaderboardTimeForm::Current, 21);
+       },
        "/leaderboard/center?id=g7%3ALUMERA_VOX&userId=me&timeSpan=3&timeForm=0&maxRow=21"},
       // The token's board, time span and row, whatever the board is called elsewhere.
       {[token] { return LeaderboardRestAPI::LoadMoreScore("me", token, LeaderboardTimeForm::Current, 25); },
@@ -77,7 +81,9 @@ TEST_F(LeaderboardRestAPITest, WritesPostTheEncipheredPairsInOrder) {
       // No metadata travels as the empty text.
       {[] { return LeaderboardRestAPI::ReportScoreAsync("me", kBoard, 1200, {}); }, "report-v3",
        R"({"id":"g7:LUMERA_VOX","score":"1200","userId":"me","metadata":""})"},
-      {[] { return LeaderboardRestAPI::ReportScoreAsync("me", Ids{"A", "B"}, 18446744073709551615u, "m"); },
+      {[] {
+         return LeaderboardRestAPI::ReportScoreAsync("me", Ids{"A", "B"}, 18446744073709551615u, "m");
+       },
        "reports-v3", R"({"ids":"[\"g7:A\",\"g7:B\"]","score":"18446744073709551615","userId":"me","metadata":"m"})"},
       {[] { return LeaderboardRestAPI::ReportScoreAsync("me", Ids{}, 5, {}); }, "reports-v3",
        R"({"ids":"[]","score":"5","userId":"me","metadata":""})"},
@@ -87,12 +93,16 @@ TEST_F(LeaderboardRestAPITest, WritesPostTheEncipheredPairsInOrder) {
        R"({"ids":"[\"g7:A\"]","userId":"me","data":"{\"userId\":\"me\",\"userName\":\"Me\",\"value\":0,\"rank\":-1,\"metadata\":\"x\"}"})"},
       {[] { return LeaderboardRestAPI::UpdateMetadataAsync("me", kBoard, "x"); }, "update-meta",
        R"({"id":"g7:LUMERA_VOX","userId":"me","metadata":"x"})"},
-      {[] { return LeaderboardRestAPI::UpdateMetadataAsync("me", Ids{"A", "B"}, "x"); }, "update-metas",
-       R"({"ids":"[\"g7:A\",\"g7:B\"]","userId":"me","metadata":"x"})"},
+      {[] {
+         return LeaderboardRestAPI::UpdateMetadataAsync("me", Ids{"A", "B"}, "x");
+       },
+       "update-metas", R"({"ids":"[\"g7:A\",\"g7:B\"]","userId":"me","metadata":"x"})"},
       {[] { return LeaderboardRestAPI::UpdateNameAsync("me", kBoard, "Zoë & co"); }, "update-name",
        R"({"id":"g7:LUMERA_VOX","userId":"me","userName":"Zo\u00eb & co"})"},
-      {[] { return LeaderboardRestAPI::UpdateNameAsync("me", Ids{"A", "B"}, "Me"); }, "update-names",
-       R"({"ids":"[\"g7:A\",\"g7:B\"]","userId":"me","userName":"Me"})"},
+      {[] {
+         return LeaderboardRestAPI::UpdateNameAsync("me", Ids{"A", "B"}, "Me");
+       },
+       "update-names", R"({"ids":"[\"g7:A\",\"g7:B\"]","userId":"me","userName":"Me"})"},
   };
   for (const auto& c : cases) {
     const size_t before = service_->SeenCount();
@@ -113,8 +123,8 @@ TEST_F(LeaderboardRestAPITest, WritesReachTheBoards) {
   Await(LeaderboardRestAPI::UpdateNameAsync("me", kBoard, "Zoë & co"));
   Await(LeaderboardRestAPI::ReportScoreAsync("me", kBoard, 700, {}));
   Await(LeaderboardRestAPI::UpdateMetadataAsync("me", kBoard, R"({"lv":2})"));
-  const auto top = Await(LeaderboardRestAPI::LoadTopScores("me", kBoard, LeaderboardTimespan::AllTime,
-                                                           LeaderboardTimeForm::Current, 25));
+  const auto top = Await(
+      LeaderboardRestAPI::LoadTopScores("me", kBoard, LeaderboardTimespan::AllTime, LeaderboardTimeForm::Current, 25));
   ASSERT_EQ(top.code, 0);
   ASSERT_EQ(top.scores.size(), 1u);
   EXPECT_EQ(top.scores[0]->userId, "me");
@@ -171,9 +181,9 @@ TEST_F(LeaderboardRestAPITest, EveryReadGivesCodeMinusOneAndEveryWriteCompletesW
   auto reads = std::vector<LeaderboardRestAPI::Reply>{
       LeaderboardRestAPI::LoadTopScores("me", kBoard, LeaderboardTimespan::Daily, LeaderboardTimeForm::Current, 25),
       LeaderboardRestAPI::LoadCenterScores("me", kBoard, LeaderboardTimespan::Daily, LeaderboardTimeForm::Last, 5),
-      LeaderboardRestAPI::LoadMoreScore("me", ScorePageToken(kBoard, LeaderboardTimespan::Daily,
-                                                             zelko::PageDirection::Forward),
-                                        LeaderboardTimeForm::Current, 25),
+      LeaderboardRestAPI::LoadMoreScore(
+          "me", ScorePageToken(kBoard, LeaderboardTimespan::Daily, zelko::PageDirection::Forward),
+          LeaderboardTimeForm::Current, 25),
       LeaderboardRestAPI::LoadScores(kBoard, LeaderboardTimespan::Daily, 0, 25),
       LeaderboardRestAPI::LoadScoresByRange("me", kBoard, 1, 2, 0, 25)};
   for (auto& read : reads) {

@@ -39,8 +39,8 @@ class LeaderboardSubmitTest : public LeaderboardTest {
   // Top and centre entries of the board, of both periods.
   std::vector<std::shared_ptr<zelko::LeaderboardData>> Entries(const std::string& board) {
     std::vector<std::shared_ptr<zelko::LeaderboardData>> entries;
-    for (const auto* cache : {&C().topLeaderboards, &C().lastTopLeaderboards, &C().centerLeaderboards,
-                              &C().lastCenterLeaderboards})
+    for (const auto* cache :
+         {&C().topLeaderboards, &C().lastTopLeaderboards, &C().centerLeaderboards, &C().lastCenterLeaderboards})
       for (const auto& [key, entry] : *cache)
         if (key.rfind(board + ":", 0) == 0) entries.push_back(entry);
     return entries;
@@ -176,10 +176,9 @@ TEST_F(LeaderboardSubmitTest, MetadataReachesTheOwnRowsOfTheBoardsThatStayCached
   EXPECT_EQ(LastWrite("report-v3")["metadata"], R"({"lv":1})");
 
   Await(Leaderboard::SubmitScoreAsync(std::vector<std::string>{kBoard, "THIRD"}, 50, ""));
-  EXPECT_EQ(LastWrite("reports-v3"), nlohmann::json({{"ids", R"(["g7:LUMERA_VOX","g7:THIRD"])"},
-                                                      {"score", "50"},
-                                                      {"userId", "me"},
-                                                      {"metadata", ""}}));
+  EXPECT_EQ(LastWrite("reports-v3"),
+            nlohmann::json(
+                {{"ids", R"(["g7:LUMERA_VOX","g7:THIRD"])"}, {"score", "50"}, {"userId", "me"}, {"metadata", ""}}));
   EXPECT_EQ(service_->AllTimeScore("g7:THIRD", "me"), 50u);
   EXPECT_EQ(Leaderboard::SubmittedScores().size(), 4u);
 
@@ -195,8 +194,7 @@ TEST_F(LeaderboardSubmitTest, MetadataReachesTheOwnRowsOfTheBoardsThatStayCached
   Await(Leaderboard::UpdateUserData("OTHER", "m2"));
   EXPECT_EQ(otherTop->PlayerScore()->metadata, "m2");
   EXPECT_EQ(otherTop->PlayerScore()->userName, "Ann");
-  EXPECT_EQ(LastWrite("update")["data"],
-            R"({"userId":"me","userName":"Ann","value":0,"rank":-1,"metadata":"m2"})");
+  EXPECT_EQ(LastWrite("update")["data"], R"({"userId":"me","userName":"Ann","value":0,"rank":-1,"metadata":"m2"})");
 
   Await(Leaderboard::UpdateMetaData("OTHER", std::make_shared<Hat>(Hat{"red", 3})));
   EXPECT_EQ(otherCenter->PlayerScore()->metadata, R"({"color":"red","size":3})");

@@ -100,8 +100,9 @@ class LeaderboardFailureTest : public LeaderboardCacheTest, public ::testing::Wi
       PointAt(silent_->Url(""));
     } else {
       // Answers, but not with a board.
-      broken_ = std::make_unique<test_support::HttpLoopback>(
-          [](const std::string&) { return test_support::HttpLoopback::Reply{200, "<html>busy</html>", "text/html"}; });
+      broken_ = std::make_unique<test_support::HttpLoopback>([](const std::string&) {
+        return test_support::HttpLoopback::Reply{200, "<html>busy</html>", "text/html"};
+      });
       PointAt(broken_->Url(""));
     }
   }

@@ -53,7 +53,8 @@ inline std::optional<std::string> Decipher(const std::string& body, const std::s
 
 class RunningService {
  public:
-  explicit RunningService(std::filesystem::path db, std::string key = kTestKey) : db_(std::move(db)), key_(std::move(key)) {
+  explicit RunningService(std::filesystem::path db, std::string key = kTestKey)
+      : db_(std::move(db)), key_(std::move(key)) {
     Start();
   }
   ~RunningService() { Stop(); }

@@ -1,23 +1,21 @@
 // The leaderboard service program as a developer runs it: a child process on an ephemeral port.
 #include <fcntl.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <regex>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "online/Loopback.h"
 #include "online/WebRequestBuilder.h"
@@ -64,8 +62,9 @@ class Child {
   bool started() const { return pid_ > 0; }
   // The next line of output, waiting at most `seconds` of real time for it.
   std::optional<std::string> Line(double seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     while (true) {
       if (const size_t end = buffer_.find('\n'); end != std::string::npos) {
         std::string line = buffer_.substr(0, end);
@@ -77,8 +76,9 @@ class Child {
   }
   // Everything up to the end of output, and the exit status; none when it does not end in time.
   std::optional<int> Exit(std::string* rest = nullptr, double seconds = 20) {
-    const auto until = std::chrono::steady_clock::now() +
-                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+    const auto until =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
     while (Fill(until)) {
     }
     if (rest) *rest = buffer_;
@@ -124,7 +124,8 @@ class LeaderboardServerProgramTest : public ::testing::Test {
   // The port of the "Leaderboard service on http://127.0.0.1:<port>/leaderboard/" line.
   static int PortOf(const std::optional<std::string>& line) {
     std::smatch match;
-    if (!line || !std::regex_search(*line, match, std::regex(R"(^Leaderboard service on http://127\.0\.0\.1:(\d+)/leaderboard/)")))
+    if (!line || !std::regex_search(*line, match,
+                                    std::regex(R"(^Leaderboard service on http://127\.0\.0\.1:(\d+)/leaderboard/)")))
       return -1;
     return std::stoi(match[1]);
   }
@@ -138,7 +139,8 @@ TEST_F(LeaderboardServerProgramTest, ServesWithTheGamesKeyAndKeepsTheBoardsAcros
   ASSERT_TRUE(key);
   platform::HttpForm form;
   const std::string pairs = R"({"id":"g7:A","score":"4200","userId":"dev","metadata":""})";
-  form.AddField("data", platform::Base64::Encode(zelko::Xxtea::EncryptWithLength(pairs, zelko::Xxtea::KeyFromText(*key))));
+  form.AddField("data",
+                platform::Base64::Encode(zelko::Xxtea::EncryptWithLength(pairs, zelko::Xxtea::KeyFromText(*key))));
   form.AddField("enc", "1");
   const std::string top = "/leaderboard/top?id=g7%3AA&userId=dev&timeSpan=3&timeForm=0&maxRow=25";
 

@@ -4,11 +4,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "leaderboard/ServiceFixture.h"
 #include "online/Xxtea.h"
@@ -54,7 +53,8 @@ class LeaderboardServiceTest : public ::testing::Test {
   }
   Answer Post(const std::string& action, const std::string& body) {
     httplib::Client client("127.0.0.1", service_->port());
-    const auto result = client.Post(("/leaderboard/" + action + "?").c_str(), body, "application/x-www-form-urlencoded");
+    const auto result =
+        client.Post(("/leaderboard/" + action + "?").c_str(), body, "application/x-www-form-urlencoded");
     if (!result) return {};
     return {result->status, json::parse(result->body, nullptr, false)};
   }
@@ -65,8 +65,8 @@ class LeaderboardServiceTest : public ::testing::Test {
   }
   // Top rows of a board as "userId:value:rank".
   std::vector<std::string> Top(const std::string& board, int span, int form = 0, const std::string& userId = "x") {
-    const Answer answer = Get("/leaderboard/top?id=" + board + "&userId=" + userId + "&timeSpan=" +
-                              std::to_string(span) + "&timeForm=" + std::to_string(form) + "&maxRow=25");
+    const Answer answer = Get("/leaderboard/top?id=" + board + "&userId=" + userId +
+                              "&timeSpan=" + std::to_string(span) + "&timeForm=" + std::to_string(form) + "&maxRow=25");
     std::vector<std::string> rows;
     for (const auto& row : answer.body["scores"])
       rows.push_back(row["userId"].get<std::string>() + ":" + std::to_string(row["value"].get<uint64_t>()) + ":" +
@@ -84,8 +84,7 @@ TEST_F(LeaderboardServiceTest, RowsRankByBestScoreThenByWhoReachedItFirst) {
   Write("report-v3", Report("c", 300));
   Write("report-v3", Report("b", 100));  // lower: the best stays
   Write("report-v3", Report("d", UINT64_MAX));
-  EXPECT_EQ(Top("g7%3AA", 3),
-            (std::vector<std::string>{"d:18446744073709551615:1", "b:500:2", "a:300:3", "c:300:4"}));
+  EXPECT_EQ(Top("g7%3AA", 3), (std::vector<std::string>{"d:18446744073709551615:1", "b:500:2", "a:300:3", "c:300:4"}));
   const Answer answer = Get("/leaderboard/top?id=g7%3AA&userId=c&timeSpan=1&timeForm=0&maxRow=2");
   EXPECT_EQ(answer.body["maxRange"], 4);
   EXPECT_EQ(answer.body["scores"].size(), 2u);
@@ -166,7 +165,9 @@ TEST_F(LeaderboardServiceTest, RangesRankOnTheWholeBoardAndPagesAreCut) {
 TEST_F(LeaderboardServiceTest, NamesAndMetadataFollowEveryWrite) {
   Write("report-v3", {{"id", "g7:A"}, {"score", "5"}, {"userId", "u"}, {"metadata", "m1"}});
   Write("update-name", {{"id", "g7:A"}, {"userId", "u"}, {"userName", "Una"}});
-  auto row = [&] { return Get("/leaderboard/top?id=g7%3AA&userId=u&timeSpan=3&timeForm=0&maxRow=1").body["playerScore"]; };
+  auto row = [&] {
+    return Get("/leaderboard/top?id=g7%3AA&userId=u&timeSpan=3&timeForm=0&maxRow=1").body["playerScore"];
+  };
   EXPECT_EQ(row()["userName"], "Una");
   EXPECT_EQ(row()["metadata"], "m1");
   Write("report-v3", Report("u", 6));  // no metadata keeps the stored one
@@ -200,7 +201,8 @@ TEST_F(LeaderboardServiceTest, MalformedOrUndecipherableFormsAreRefusedAndChange
 
   const auto encipher = [](const std::string& text, const std::string& key = kTestKey) {
     platform::HttpForm form;
-    form.AddField("data", platform::Base64::Encode(zelko::Xxtea::EncryptWithLength(text, zelko::Xxtea::KeyFromText(key))));
+    form.AddField("data",
+                  platform::Base64::Encode(zelko::Xxtea::EncryptWithLength(text, zelko::Xxtea::KeyFromText(key))));
     form.AddField("enc", "1");
     return form.Encode();
   };
@@ -221,24 +223,22 @@ TEST_F(LeaderboardServiceTest, MalformedOrUndecipherableFormsAreRefusedAndChange
       {"a number value", "report-v3", encipher(R"({"id":"g7:A","score":999,"userId":"a"})"), 400,
        LeaderboardService::kUndecipherable},
       {"no score", "report-v3", Form({{"id", "g7:A"}, {"userId", "a"}}), 400, LeaderboardService::kMalformed},
-      {"negative score", "report-v3", Form(With(Report("a", 0), "score", "-5")), 400,
-       LeaderboardService::kMalformed},
+      {"negative score", "report-v3", Form(With(Report("a", 0), "score", "-5")), 400, LeaderboardService::kMalformed},
       {"score too large", "report-v3", Form(With(Report("a", 0), "score", "18446744073709551616")), 400,
        LeaderboardService::kMalformed},
       {"score with a unit", "report-v3", Form(With(Report("a", 0), "score", "999k")), 400,
        LeaderboardService::kMalformed},
       {"empty user", "report-v3", Form(Report("", 999)), 400, LeaderboardService::kMalformed},
       {"empty board", "report-v3", Form(Report("a", 999, "")), 400, LeaderboardService::kMalformed},
-      {"ids not an array", "reports-v3",
-       Form({{"ids", "g7:A"}, {"score", "999"}, {"userId", "a"}, {"metadata", ""}}), 400,
-       LeaderboardService::kMalformed},
+      {"ids not an array", "reports-v3", Form({{"ids", "g7:A"}, {"score", "999"}, {"userId", "a"}, {"metadata", ""}}),
+       400, LeaderboardService::kMalformed},
       {"ids with a number", "reports-v3",
        Form({{"ids", R"(["g7:B",3])"}, {"score", "999"}, {"userId", "a"}, {"metadata", ""}}), 400,
        LeaderboardService::kMalformed},
       {"data not a row", "update", Form({{"id", "g7:A"}, {"userId", "a"}, {"data", "Bob"}}), 400,
        LeaderboardService::kMalformed},
-      {"a name that is no text", "update", Form({{"id", "g7:A"}, {"userId", "a"}, {"data", R"({"userName":7})"}}),
-       400, LeaderboardService::kMalformed},
+      {"a name that is no text", "update", Form({{"id", "g7:A"}, {"userId", "a"}, {"data", R"({"userName":7})"}}), 400,
+       LeaderboardService::kMalformed},
       {"no name", "update-name", Form({{"id", "g7:A"}, {"userId", "a"}}), 400, LeaderboardService::kMalformed},
       {"unknown action", "delete-all", Form(Report("a", 1)), 404, LeaderboardService::kMalformed},
   };
@@ -298,8 +298,8 @@ TEST_F(LeaderboardServiceTest, ManyClientsAtOnce) {
         const auto post = client.Post("/leaderboard/report-v3?", Form(Report(user, 1 + t * kEach + i)),
                                       "application/x-www-form-urlencoded");
         if (!post || post->status != 200) ++failures;
-        const auto get = client.Get(("/leaderboard/center?id=g7%3AA&userId=" + user +
-                                     "&timeSpan=1&timeForm=0&maxRow=21").c_str());
+        const auto get =
+            client.Get(("/leaderboard/center?id=g7%3AA&userId=" + user + "&timeSpan=1&timeForm=0&maxRow=21").c_str());
         if (!get || get->status != 200 || json::parse(get->body)["playerScore"]["userId"] != user) ++failures;
       }
     });
@@ -327,7 +327,8 @@ TEST(LeaderboardServiceFormTest, DecodingTakesOnlyAnObjectOfTexts) {
     EXPECT_FALSE(LeaderboardService::DecodeForm(data(text), key)) << text;
   EXPECT_FALSE(LeaderboardService::DecodeForm(data("{}"), "another key"));
   // The fuzz entry takes any bytes.
-  for (const std::string& input : {std::string(), std::string(16, 'k'), key + std::string(1, '\0') + data("{}"), std::string(40, '\xff')})
+  for (const std::string& input :
+       {std::string(), std::string(16, 'k'), key + std::string(1, '\0') + data("{}"), std::string(40, '\xff')})
     zelko::fuzz::LeaderboardServiceForm(reinterpret_cast<const uint8_t*>(input.data()), input.size());
 }
 

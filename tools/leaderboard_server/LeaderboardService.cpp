@@ -7,7 +7,6 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
-
 #include <nlohmann/json.hpp>
 
 #include "leaderboard/LeaderboardScore.h"
@@ -58,7 +57,8 @@ class Fields {
     uint64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ok() && (ec != std::errc() || end != text.data() + text.size()))
-      Problem(Quoted(name) + " must be a whole number from 0 to " + std::to_string(std::numeric_limits<uint64_t>::max()));
+      Problem(Quoted(name) + " must be a whole number from 0 to " +
+              std::to_string(std::numeric_limits<uint64_t>::max()));
     return value;
   }
   // A JSON array of board ids, in order.
@@ -144,15 +144,17 @@ const WriteShape* FindWrite(std::string_view action, bool& many) {
 LeaderboardService::LeaderboardService(std::shared_ptr<LeaderboardStore> store, Options options)
     : store_(std::move(store)), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
   if (!options_.clock) options_.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
-  if (options_.threads > 0) {
-    const int threads = options_.threads;
-    server_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  }
+  // A connection kept alive holds its thread: room for many clients at once.
+  const size_t threads = options_.threads > 0 ? static_cast<size_t>(options_.threads) : kDefaultThreads;
+  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   // Forms are a few hundred bytes; nothing needs more.
   server_->set_payload_max_length(64 * 1024);
   server_->set_read_timeout(5, 0);
+  // Replies go out in more than one write: without this, each waits for the client's delayed ACK.
+  server_->set_tcp_nodelay(true);
   if (options_.onRequest) {
-    server_->set_logger([tell = options_.onRequest](const httplib::Request& q, const httplib::Response& r) {
+    // Before the reply goes out, so the client cannot see it first.
+    server_->set_post_routing_handler([tell = options_.onRequest](const httplib::Request& q, httplib::Response& r) {
       tell(q.method, q.target, q.body, r.status);
     });
   }
@@ -162,17 +164,22 @@ LeaderboardService::LeaderboardService(std::shared_ptr<LeaderboardStore> store, 
 LeaderboardService::~LeaderboardService() { Stop(); }
 
 void LeaderboardService::Log(const std::string& line) const {
-  if (options_.log) options_.log(line);
-  else std::cerr << line << std::endl;
+  if (options_.log)
+    options_.log(line);
+  else
+    std::cerr << line << std::endl;
 }
 
 int64_t LeaderboardService::PeriodOf(int32_t span, int64_t unixSeconds) {
   const int64_t day = FloorDiv(unixSeconds, kDay);
   switch (span) {
-    case static_cast<int32_t>(LeaderboardTimespan::Daily): return day;
+    case static_cast<int32_t>(LeaderboardTimespan::Daily):
+      return day;
     // 1970-01-01 was a Thursday: weeks start on the Monday three days later.
-    case static_cast<int32_t>(LeaderboardTimespan::Weekly): return FloorDiv(day + 3, 7);
-    default: return 0;
+    case static_cast<int32_t>(LeaderboardTimespan::Weekly):
+      return FloorDiv(day + 3, 7);
+    default:
+      return 0;
   }
 }
 
@@ -213,11 +220,14 @@ std::optional<WriteRequest> LeaderboardService::ParseWrite(std::string_view acti
     if (fields.ok() && !json.is_object()) fields.Problem("\"data\" must be a JSON object of a row");
     if (fields.ok()) {
       using Target = std::pair<const char*, std::optional<std::string>*>;
-      for (const auto& [name, target] : {Target{"userName", &request.userName}, Target{"metadata", &request.metadata}}) {
+      for (const auto& [name, target] :
+           {Target{"userName", &request.userName}, Target{"metadata", &request.metadata}}) {
         const auto it = json.find(name);
         if (it == json.end() || it->is_null()) continue;
-        if (!it->is_string()) fields.Problem(std::string("\"data\" has a \"") + name + "\" that is not a text");
-        else *target = it->get<std::string>();
+        if (!it->is_string())
+          fields.Problem(std::string("\"data\" has a \"") + name + "\" that is not a text");
+        else
+          *target = it->get<std::string>();
       }
     }
   } else if (shape->one == "update-meta") {
@@ -233,47 +243,50 @@ std::optional<WriteRequest> LeaderboardService::ParseWrite(std::string_view acti
 }
 
 void LeaderboardService::Routes() {
-  server_->Get(R"(/leaderboard/(center|top|more|scores|range-scores))", [this](const httplib::Request& q,
-                                                                             httplib::Response& r) {
-    const std::string action = q.matches[1];
-    const FormPairs pairs = QueryPairs(q);
-    Fields fields(pairs);
-    BoardPeriod key;
-    key.board = fields.Text("id");
-    const bool ranged = action == "range-scores";
-    const bool personal = action == "center" || action == "top" || action == "more";
-    const std::string userId = personal ? fields.Text("userId", true) : std::string();
-    key.span = ranged ? kAllTime : static_cast<int32_t>(fields.Int("timeSpan", 1, 3));
-    const bool last = personal && fields.Int("timeForm", 0, 1) == static_cast<int32_t>(LeaderboardTimeForm::Last);
-    uint64_t minScore = 0, maxScore = 0;
-    if (ranged) {
-      minScore = fields.Unsigned("minScore");
-      maxScore = fields.Unsigned("maxScore");
-    }
-    const int64_t fromRow = action == "center" || action == "top" ? 0 : fields.Int("fromRow", 0, INT32_MAX);
-    const int64_t maxRow = std::min(fields.Int("maxRow", 0, INT32_MAX), kMaxRowLimit);
-    if (!fields.ok()) {
-      Log("leaderboard: refused GET /leaderboard/" + action + " from " + q.remote_addr + ": " + fields.error());
-      return Refuse(r, 400, kMalformed, fields.error());
-    }
-    // All time has no period before it: an empty board.
-    if (last && key.span == kAllTime) {
-      LeaderboardDataInternal empty;
-      empty.maxRange = 0;
-      return Reply(r, 200, SerializeHelper::Serialize(empty));
-    }
-    key.period = PeriodOf(key.span, options_.clock()) - (last ? 1 : 0);
-    std::string error;
-    std::optional<StoredPage> page;
-    if (action == "center") page = store_->Center(key, userId, maxRow, error);
-    else if (ranged) page = store_->Range(key, minScore, maxScore, fromRow, maxRow, error);
-    else page = store_->Top(key, userId, fromRow, maxRow, error);
-    if (!page) {
-      Log("leaderboard: " + action + " failed: " + error);
-      return Refuse(r, 500, kStorage, "the boards cannot be read");
-    }
-    Reply(r, 200, PageJson(*page));
-  });
+  server_->Get(
+      R"(/leaderboard/(center|top|more|scores|range-scores))", [this](const httplib::Request& q, httplib::Response& r) {
+        const std::string action = q.matches[1];
+        const FormPairs pairs = QueryPairs(q);
+        Fields fields(pairs);
+        BoardPeriod key;
+        key.board = fields.Text("id");
+        const bool ranged = action == "range-scores";
+        const bool personal = action == "center" || action == "top" || action == "more";
+        const std::string userId = personal ? fields.Text("userId", true) : std::string();
+        key.span = ranged ? kAllTime : static_cast<int32_t>(fields.Int("timeSpan", 1, 3));
+        const bool last = personal && fields.Int("timeForm", 0, 1) == static_cast<int32_t>(LeaderboardTimeForm::Last);
+        uint64_t minScore = 0, maxScore = 0;
+        if (ranged) {
+          minScore = fields.Unsigned("minScore");
+          maxScore = fields.Unsigned("maxScore");
+        }
+        const int64_t fromRow = action == "center" || action == "top" ? 0 : fields.Int("fromRow", 0, INT32_MAX);
+        const int64_t maxRow = std::min(fields.Int("maxRow", 0, INT32_MAX), kMaxRowLimit);
+        if (!fields.ok()) {
+          Log("leaderboard: refused GET /leaderboard/" + action + " from " + q.remote_addr + ": " + fields.error());
+          return Refuse(r, 400, kMalformed, fields.error());
+        }
+        // All time has no period before it: an empty board.
+        if (last && key.span == kAllTime) {
+          LeaderboardDataInternal empty;
+          empty.maxRange = 0;
+          return Reply(r, 200, SerializeHelper::Serialize(empty));
+        }
+        key.period = PeriodOf(key.span, options_.clock()) - (last ? 1 : 0);
+        std::string error;
+        std::optional<StoredPage> page;
+        if (action == "center")
+          page = store_->Center(key, userId, maxRow, error);
+        else if (ranged)
+          page = store_->Range(key, minScore, maxScore, fromRow, maxRow, error);
+        else
+          page = store_->Top(key, userId, fromRow, maxRow, error);
+        if (!page) {
+          Log("leaderboard: " + action + " failed: " + error);
+          return Refuse(r, 500, kStorage, "the boards cannot be read");
+        }
+        Reply(r, 200, PageJson(*page));
+      });
 
   server_->Post(R"(/leaderboard/([^/]+))", [this](const httplib::Request& q, httplib::Response& r) {
     const std::string action = q.matches[1];
@@ -283,10 +296,12 @@ void LeaderboardService::Routes() {
     };
     bool many = false;
     if (!FindWrite(action, many)) return refuse(404, kMalformed, "unknown action");
-    if (!q.has_param("data") || !q.has_param("enc")) return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
+    if (!q.has_param("data") || !q.has_param("enc"))
+      return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
     if (q.get_param_value("enc") != "1") return refuse(400, kMalformed, "\"enc\" must be 1");
     const auto pairs = DecodeForm(q.get_param_value("data"), options_.key);
-    if (!pairs) return refuse(400, kUndecipherable, "the form does not decipher under the service key into an object of texts");
+    if (!pairs)
+      return refuse(400, kUndecipherable, "the form does not decipher under the service key into an object of texts");
     std::string error;
     const auto request = ParseWrite(action, *pairs, error);
     if (!request) return refuse(400, kMalformed, error);

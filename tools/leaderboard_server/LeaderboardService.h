@@ -30,17 +30,18 @@ using FormPairs = std::map<std::string, std::string, std::less<>>;
 struct WriteRequest {
   std::vector<std::string> boards;  // wire ids, in the given order
   std::string userId;
-  std::optional<uint64_t> score;     // the score reports
+  std::optional<uint64_t> score;  // the score reports
   std::optional<std::string> userName;
   std::optional<std::string> metadata;
 };
 
 class LeaderboardService {
  public:
-  static constexpr int kMalformed = 1;       // a key missing or of the wrong form
-  static constexpr int kUndecipherable = 2;  // the form does not decipher under the key
-  static constexpr int kStorage = 3;         // the database failed
+  static constexpr int kMalformed = 1;           // a key missing or of the wrong form
+  static constexpr int kUndecipherable = 2;      // the form does not decipher under the key
+  static constexpr int kStorage = 3;             // the database failed
   static constexpr int64_t kMaxRowLimit = 1000;  // larger pages are cut to this
+  static constexpr size_t kDefaultThreads = 32;
 
   struct Options {
     std::string key;  // the key of the enciphered forms
@@ -48,7 +49,7 @@ class LeaderboardService {
     std::function<int64_t()> clock;
     // Where refused requests and store failures are told; stderr when empty. Never given form contents.
     std::function<void(const std::string&)> log;
-    int threads = 0;  // request threads; 0 for the library's default
+    int threads = 0;  // request threads; 0 for kDefaultThreads
     // Told of every answered request: method, target (path and query), body and status.
     std::function<void(const std::string&, const std::string&, const std::string&, int)> onRequest;
   };

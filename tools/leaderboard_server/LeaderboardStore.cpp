@@ -48,7 +48,7 @@ CREATE INDEX IF NOT EXISTS scores_by_rank ON scores(board, span, period, value D
 
 // The rank order, and the columns of a row.
 #define ZELKO_RANK_ORDER " ORDER BY s.value DESC, s.reached, s.user_id "
-#define ZELKO_ROW_COLUMNS \
+#define ZELKO_ROW_COLUMNS                                                                                    \
   " SELECT s.user_id, COALESCE(p.user_name, ''), COALESCE(p.metadata, ''), s.value, s.reached FROM scores s" \
   " LEFT JOIN players p ON p.board = s.board AND p.user_id = s.user_id "
 #define ZELKO_BOARD " s.board = ?1 AND s.span = ?2 AND s.period = ?3 "
@@ -150,13 +150,12 @@ class LeaderboardStore::Connection {
           count(db, "SELECT COUNT(*) FROM scores s WHERE" ZELKO_BOARD),
           page(db, ZELKO_ROW_COLUMNS "WHERE" ZELKO_BOARD ZELKO_RANK_ORDER "LIMIT ?4 OFFSET ?5"),
           own(db, ZELKO_ROW_COLUMNS "WHERE" ZELKO_BOARD "AND s.user_id = ?4"),
-          ahead(db,
-                "SELECT COUNT(*) FROM scores s WHERE" ZELKO_BOARD
-                "AND (s.value > ?4 OR (s.value = ?4 AND (s.reached < ?5 OR (s.reached = ?5 AND s.user_id < ?6))))"),
+          ahead(db, "SELECT COUNT(*) FROM scores s WHERE" ZELKO_BOARD
+                    "AND (s.value > ?4 OR (s.value = ?4 AND (s.reached < ?5 OR (s.reached = ?5 AND s.user_id < ?6))))"),
           rangeCount(db, "SELECT COUNT(*) FROM scores s WHERE" ZELKO_BOARD "AND s.value BETWEEN ?4 AND ?5"),
           above(db, "SELECT COUNT(*) FROM scores s WHERE" ZELKO_BOARD "AND s.value > ?4"),
           rangePage(db, ZELKO_ROW_COLUMNS "WHERE" ZELKO_BOARD "AND s.value BETWEEN ?4 AND ?5" ZELKO_RANK_ORDER
-                        "LIMIT ?6 OFFSET ?7"),
+                                          "LIMIT ?6 OFFSET ?7"),
           lastReached(db, "SELECT COALESCE(MAX(reached), 0) FROM scores") {}
     Statement addPlayer, setName, setMetadata, report;
     Statement count, page, own, ahead, rangeCount, above, rangePage, lastReached;
@@ -183,11 +182,11 @@ class LeaderboardStore::Connection {
     return use.Next() ? use.Int(0) : 0;
   }
   template <class... Extra>
-  std::vector<StoredRow> Rows(Statement& statement, int64_t firstRank, const BoardPeriod& key,
-                              const Extra&... extra) {
+  std::vector<StoredRow> Rows(Statement& statement, int64_t firstRank, const BoardPeriod& key, const Extra&... extra) {
     std::vector<StoredRow> rows;
     Statement::Use use(statement, key.board, key.span, key.period, extra...);
-    while (use.Next()) rows.push_back(ReadRow(use, static_cast<int32_t>(firstRank + static_cast<int64_t>(rows.size()))));
+    while (use.Next())
+      rows.push_back(ReadRow(use, static_cast<int32_t>(firstRank + static_cast<int64_t>(rows.size()))));
     return rows;
   }
   std::optional<StoredRow> Own(const BoardPeriod& key, const std::string& userId) {
@@ -342,41 +341,41 @@ std::optional<StoredPage> LeaderboardStore::OnReader(std::string& error, Read&& 
 std::optional<StoredPage> LeaderboardStore::Top(const BoardPeriod& key, const std::string& userId, int64_t fromRow,
                                                 int64_t maxRow, std::string& error) {
   return OnReader(error, [&](Connection& c) {
-                    StoredPage page;
-                    page.total = c.Count(c.s().count, key);
-                    page.rows = c.Rows(c.s().page, fromRow + 1, key, maxRow, fromRow);
-                    page.own = c.Own(key, userId);
-                    return page;
-                  });
+    StoredPage page;
+    page.total = c.Count(c.s().count, key);
+    page.rows = c.Rows(c.s().page, fromRow + 1, key, maxRow, fromRow);
+    page.own = c.Own(key, userId);
+    return page;
+  });
 }
 
 std::optional<StoredPage> LeaderboardStore::Center(const BoardPeriod& key, const std::string& userId, int64_t maxRow,
                                                    std::string& error) {
   return OnReader(error, [&](Connection& c) {
-                    StoredPage page;
-                    page.total = c.Count(c.s().count, key);
-                    page.own = c.Own(key, userId);
-                    int64_t from = 0;
-                    if (page.own) {
-                      from = page.own->rank - 1 - maxRow / 2;
-                      from = std::max<int64_t>(0, std::min(from, page.total - maxRow));
-                    }
-                    page.rows = c.Rows(c.s().page, from + 1, key, maxRow, from);
-                    return page;
-                  });
+    StoredPage page;
+    page.total = c.Count(c.s().count, key);
+    page.own = c.Own(key, userId);
+    int64_t from = 0;
+    if (page.own) {
+      from = page.own->rank - 1 - maxRow / 2;
+      from = std::max<int64_t>(0, std::min(from, page.total - maxRow));
+    }
+    page.rows = c.Rows(c.s().page, from + 1, key, maxRow, from);
+    return page;
+  });
 }
 
 std::optional<StoredPage> LeaderboardStore::Range(const BoardPeriod& key, uint64_t minScore, uint64_t maxScore,
                                                   int64_t fromRow, int64_t maxRow, std::string& error) {
   return OnReader(error, [&](Connection& c) {
-                    StoredPage page;
-                    const int64_t low = ToStored(minScore), high = ToStored(maxScore);
-                    page.total = c.Count(c.s().rangeCount, key, low, high);
-                    // Rows of a score range stand together in the rank order.
-                    const int64_t above = c.Count(c.s().above, key, high);
-                    page.rows = c.Rows(c.s().rangePage, above + fromRow + 1, key, low, high, maxRow, fromRow);
-                    return page;
-                  });
+    StoredPage page;
+    const int64_t low = ToStored(minScore), high = ToStored(maxScore);
+    page.total = c.Count(c.s().rangeCount, key, low, high);
+    // Rows of a score range stand together in the rank order.
+    const int64_t above = c.Count(c.s().above, key, high);
+    page.rows = c.Rows(c.s().rangePage, above + fromRow + 1, key, low, high, maxRow, fromRow);
+    return page;
+  });
 }
 
 }  // namespace zelko::tools

@@ -10,12 +10,11 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "online/WebRequestBuilder.h"
 #include "tools/leaderboard_server/LeaderboardService.h"
