@@ -125,6 +125,18 @@ void AppendPage(LeaderboardDataInternal& data, const LeaderboardDataInternal& pa
   if (page.playerScore && !data.playerScore) data.playerScore = OwnRow(data.scores);
 }
 
+// The rows of the entry a load gives: none, or an empty list, when it has no data.
+Task<std::optional<LeaderboardScores>> RowsOrNone(Task<std::shared_ptr<LeaderboardData>> load) {
+  const auto entry = co_await load;
+  if (!entry->Exist()) co_return std::nullopt;
+  co_return entry->Scores();
+}
+
+Task<LeaderboardScores> RowsOrEmpty(Task<std::shared_ptr<LeaderboardData>> load) {
+  const auto entry = co_await load;
+  co_return entry->Exist() ? entry->Scores() : LeaderboardScores{};
+}
+
 }  // namespace
 
 Leaderboard::Caches& Leaderboard::caches() { return S().caches; }
@@ -182,18 +194,14 @@ Task<LeaderboardScores> Leaderboard::LoadMorePage(std::string leaderboardId, Cac
 
 Task<std::optional<LeaderboardScores>> Leaderboard::LoadTopScores(std::string leaderboardId,
                                                                   LeaderboardTimespan timeSpan) {
-  const auto entry =
-      co_await LoadTopEntry(leaderboardId, caches().topLeaderboards, timeSpan, LeaderboardTimeForm::Current, kMaxRow);
-  if (!entry->Exist()) co_return std::nullopt;
-  co_return entry->Scores();
+  return RowsOrNone(LoadTopEntry(std::move(leaderboardId), caches().topLeaderboards, timeSpan,
+                                 LeaderboardTimeForm::Current, kMaxRow));
 }
 
 Task<std::optional<LeaderboardScores>> Leaderboard::LoadLastTopScores(std::string leaderboardId,
                                                                       LeaderboardTimespan timeSpan) {
-  const auto entry =
-      co_await LoadTopEntry(leaderboardId, caches().lastTopLeaderboards, timeSpan, LeaderboardTimeForm::Last, kMaxRow);
-  if (!entry->Exist()) co_return std::nullopt;
-  co_return entry->Scores();
+  return RowsOrNone(LoadTopEntry(std::move(leaderboardId), caches().lastTopLeaderboards, timeSpan,
+                                 LeaderboardTimeForm::Last, kMaxRow));
 }
 
 Task<std::shared_ptr<LeaderboardData>> Leaderboard::GetLeaderboardAsync(std::string leaderboardId,
@@ -222,16 +230,14 @@ bool Leaderboard::HasAllScores(const std::string& leaderboardId, LeaderboardTime
 
 Task<LeaderboardScores> Leaderboard::LoadCenterScores(std::string leaderboardId, LeaderboardTimespan timeSpan,
                                                       int32_t maxRow) {
-  const auto entry = co_await LoadCenterEntry(leaderboardId, caches().centerLeaderboards, timeSpan,
-                                              LeaderboardTimeForm::Current, maxRow);
-  co_return entry->Exist() ? entry->Scores() : LeaderboardScores{};
+  return RowsOrEmpty(LoadCenterEntry(std::move(leaderboardId), caches().centerLeaderboards, timeSpan,
+                                     LeaderboardTimeForm::Current, maxRow));
 }
 
 Task<LeaderboardScores> Leaderboard::LoadLastCenterScores(std::string leaderboardId, LeaderboardTimespan timeSpan,
                                                           int32_t maxRow) {
-  const auto entry = co_await LoadCenterEntry(leaderboardId, caches().lastCenterLeaderboards, timeSpan,
-                                              LeaderboardTimeForm::Last, maxRow);
-  co_return entry->Exist() ? entry->Scores() : LeaderboardScores{};
+  return RowsOrEmpty(LoadCenterEntry(std::move(leaderboardId), caches().lastCenterLeaderboards, timeSpan,
+                                     LeaderboardTimeForm::Last, maxRow));
 }
 
 Task<std::shared_ptr<LeaderboardScore>> Leaderboard::LoadMyScoreFrom(Cache& centerLeaderboards,

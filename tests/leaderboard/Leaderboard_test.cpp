@@ -315,6 +315,26 @@ TEST_F(LeaderboardCacheTest, TheFirstRememberedSizeIsTheOneThatCounts) {
   EXPECT_EQ(Requests("center"), 2u);
 }
 
+TEST_F(LeaderboardCacheTest, AnEngineResetDropsTheLoadsInFlightAndStartsEmpty) {
+  SeedBoard(5, 25);
+  bool resumed = false;
+  auto waiter = [&]() -> Task<void> {
+    co_await Leaderboard::LoadCenterScores(kBoard, LeaderboardTimespan::Daily, 5);
+    resumed = true;
+  };
+  auto a = waiter();
+  auto b = waiter();
+  Leaderboard::SubmitScore(kBoard, 30);
+  const auto entry = Cached(C().centerLeaderboards, "LUMERA_VOX:Daily:5");
+  ASSERT_TRUE(entry->requesting);
+  platform::Application::Reset();
+  EXPECT_FALSE(entry->requesting) << "the dropped request let go of its board";
+  EXPECT_TRUE(C().centerLeaderboards.empty());
+  EXPECT_TRUE(Leaderboard::SubmittedScores().empty());
+  platform::Application::Advance(0.5);
+  EXPECT_FALSE(resumed);
+}
+
 TEST_F(LeaderboardCacheTest, LoadScoresIsNeverCached) {
   SeedBoard(12);
   const auto rows = Await(Leaderboard::LoadScores(kBoard, LeaderboardTimespan::Daily, 10, 5));
