@@ -108,9 +108,9 @@ class RunningService {
   void Seed(const std::string& board, const std::string& userId, const std::string& userName, uint64_t score,
             int64_t at = -1) {
     const int64_t time = at < 0 ? now.load() : at;
-    std::vector<zelko::tools::BoardPeriod> periods;
+    std::vector<std::pair<int32_t, int64_t>> periods;
     for (int32_t span = 1; span <= 3; ++span)
-      periods.push_back({board, span, zelko::tools::LeaderboardService::PeriodOf(span, time)});
+      periods.emplace_back(span, zelko::tools::LeaderboardService::PeriodOf(span, time));
     std::string error;
     ASSERT_TRUE(store_->Report({board}, periods, userId, score, "", error)) << error;
     ASSERT_TRUE(store_->UpdatePlayer({board}, userId, userName, std::nullopt, error)) << error;

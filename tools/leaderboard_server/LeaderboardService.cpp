@@ -243,87 +243,90 @@ std::optional<WriteRequest> LeaderboardService::ParseWrite(std::string_view acti
 }
 
 void LeaderboardService::Routes() {
-  server_->Get(
-      R"(/leaderboard/(center|top|more|scores|range-scores))", [this](const httplib::Request& q, httplib::Response& r) {
-        const std::string action = q.matches[1];
-        const FormPairs pairs = QueryPairs(q);
-        Fields fields(pairs);
-        BoardPeriod key;
-        key.board = fields.Text("id");
-        const bool ranged = action == "range-scores";
-        const bool personal = action == "center" || action == "top" || action == "more";
-        const std::string userId = personal ? fields.Text("userId", true) : std::string();
-        key.span = ranged ? kAllTime : static_cast<int32_t>(fields.Int("timeSpan", 1, 3));
-        const bool last = personal && fields.Int("timeForm", 0, 1) == static_cast<int32_t>(LeaderboardTimeForm::Last);
-        uint64_t minScore = 0, maxScore = 0;
-        if (ranged) {
-          minScore = fields.Unsigned("minScore");
-          maxScore = fields.Unsigned("maxScore");
-        }
-        const int64_t fromRow = action == "center" || action == "top" ? 0 : fields.Int("fromRow", 0, INT32_MAX);
-        const int64_t maxRow = std::min(fields.Int("maxRow", 0, INT32_MAX), kMaxRowLimit);
-        if (!fields.ok()) {
-          Log("leaderboard: refused GET /leaderboard/" + action + " from " + q.remote_addr + ": " + fields.error());
-          return Refuse(r, 400, kMalformed, fields.error());
-        }
-        // All time has no period before it: an empty board.
-        if (last && key.span == kAllTime) {
-          LeaderboardDataInternal empty;
-          empty.maxRange = 0;
-          return Reply(r, 200, SerializeHelper::Serialize(empty));
-        }
-        key.period = PeriodOf(key.span, options_.clock()) - (last ? 1 : 0);
-        std::string error;
-        std::optional<StoredPage> page;
-        if (action == "center")
-          page = store_->Center(key, userId, maxRow, error);
-        else if (ranged)
-          page = store_->Range(key, minScore, maxScore, fromRow, maxRow, error);
-        else
-          page = store_->Top(key, userId, fromRow, maxRow, error);
-        if (!page) {
-          Log("leaderboard: " + action + " failed: " + error);
-          return Refuse(r, 500, kStorage, "the boards cannot be read");
-        }
-        Reply(r, 200, PageJson(*page));
-      });
+  server_->Get(R"(/leaderboard/(center|top|more|scores|range-scores))",
+               [this](const httplib::Request& q, httplib::Response& r) { Read(q, r); });
+  server_->Post(R"(/leaderboard/([^/]+))", [this](const httplib::Request& q, httplib::Response& r) { Write(q, r); });
+}
 
-  server_->Post(R"(/leaderboard/([^/]+))", [this](const httplib::Request& q, httplib::Response& r) {
-    const std::string action = q.matches[1];
-    auto refuse = [&](int status, int code, const std::string& why) {
-      Log("leaderboard: refused POST /leaderboard/" + action + " from " + q.remote_addr + ": " + why);
-      Refuse(r, status, code, why);
-    };
-    bool many = false;
-    if (!FindWrite(action, many)) return refuse(404, kMalformed, "unknown action");
-    if (!q.has_param("data") || !q.has_param("enc"))
-      return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
-    if (q.get_param_value("enc") != "1") return refuse(400, kMalformed, "\"enc\" must be 1");
-    const auto pairs = DecodeForm(q.get_param_value("data"), options_.key);
-    if (!pairs)
-      return refuse(400, kUndecipherable, "the form does not decipher under the service key into an object of texts");
-    std::string error;
-    const auto request = ParseWrite(action, *pairs, error);
-    if (!request) return refuse(400, kMalformed, error);
-    bool stored = false;
-    if (request->score) {
-      const int64_t now = options_.clock();
-      std::vector<BoardPeriod> periods;
-      for (const auto span : {LeaderboardTimespan::Daily, LeaderboardTimespan::Weekly, LeaderboardTimespan::AllTime}) {
-        const auto number = static_cast<int32_t>(span);
-        periods.push_back({std::string(), number, PeriodOf(number, now)});
-      }
-      stored = store_->Report(request->boards, periods, request->userId, *request->score,
-                              request->metadata.value_or(""), error);
-    } else {
-      stored = store_->UpdatePlayer(request->boards, request->userId, request->userName, request->metadata, error);
+void LeaderboardService::Read(const httplib::Request& q, httplib::Response& r) {
+  const std::string action = q.matches[1];
+  const FormPairs pairs = QueryPairs(q);
+  Fields fields(pairs);
+  BoardPeriod key;
+  key.board = fields.Text("id");
+  const bool ranged = action == "range-scores";
+  const bool personal = action == "center" || action == "top" || action == "more";
+  const std::string userId = personal ? fields.Text("userId", true) : std::string();
+  key.span = ranged ? kAllTime : static_cast<int32_t>(fields.Int("timeSpan", 1, 3));
+  const bool last = personal && fields.Int("timeForm", 0, 1) == static_cast<int32_t>(LeaderboardTimeForm::Last);
+  uint64_t minScore = 0, maxScore = 0;
+  if (ranged) {
+    minScore = fields.Unsigned("minScore");
+    maxScore = fields.Unsigned("maxScore");
+  }
+  const int64_t fromRow = action == "center" || action == "top" ? 0 : fields.Int("fromRow", 0, INT32_MAX);
+  const int64_t maxRow = std::min(fields.Int("maxRow", 0, INT32_MAX), kMaxRowLimit);
+  if (!fields.ok()) {
+    Log("leaderboard: refused GET /leaderboard/" + action + " from " + q.remote_addr + ": " + fields.error());
+    return Refuse(r, 400, kMalformed, fields.error());
+  }
+  // All time has no period before it: an empty board.
+  if (last && key.span == kAllTime) {
+    LeaderboardDataInternal empty;
+    empty.maxRange = 0;
+    return Reply(r, 200, SerializeHelper::Serialize(empty));
+  }
+  key.period = PeriodOf(key.span, options_.clock()) - (last ? 1 : 0);
+  std::string error;
+  std::optional<StoredPage> page;
+  if (action == "center")
+    page = store_->Center(key, userId, maxRow, error);
+  else if (ranged)
+    page = store_->Range(key, minScore, maxScore, fromRow, maxRow, error);
+  else
+    page = store_->Top(key, userId, fromRow, maxRow, error);
+  if (!page) {
+    Log("leaderboard: " + action + " failed: " + error);
+    return Refuse(r, 500, kStorage, "the boards cannot be read");
+  }
+  Reply(r, 200, PageJson(*page));
+}
+
+void LeaderboardService::Write(const httplib::Request& q, httplib::Response& r) {
+  const std::string action = q.matches[1];
+  auto refuse = [&](int status, int code, const std::string& why) {
+    Log("leaderboard: refused POST /leaderboard/" + action + " from " + q.remote_addr + ": " + why);
+    Refuse(r, status, code, why);
+  };
+  bool many = false;
+  if (!FindWrite(action, many)) return refuse(404, kMalformed, "unknown action");
+  if (!q.has_param("data") || !q.has_param("enc"))
+    return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
+  if (q.get_param_value("enc") != "1") return refuse(400, kMalformed, "\"enc\" must be 1");
+  const auto pairs = DecodeForm(q.get_param_value("data"), options_.key);
+  if (!pairs)
+    return refuse(400, kUndecipherable, "the form does not decipher under the service key into an object of texts");
+  std::string error;
+  const auto request = ParseWrite(action, *pairs, error);
+  if (!request) return refuse(400, kMalformed, error);
+  bool stored = false;
+  if (request->score) {
+    const int64_t now = options_.clock();
+    std::vector<std::pair<int32_t, int64_t>> periods;
+    for (const auto span : {LeaderboardTimespan::Daily, LeaderboardTimespan::Weekly, LeaderboardTimespan::AllTime}) {
+      const auto number = static_cast<int32_t>(span);
+      periods.emplace_back(number, PeriodOf(number, now));
     }
-    if (!stored) {
-      Log("leaderboard: " + action + " failed: " + error);
-      return Refuse(r, 500, kStorage, "the write was not stored");
-    }
-    Reply(r, 200, R"({"code":0})");
-  });
+    stored = store_->Report(request->boards, periods, request->userId, *request->score, request->metadata.value_or(""),
+                            error);
+  } else {
+    stored = store_->UpdatePlayer(request->boards, request->userId, request->userName, request->metadata, error);
+  }
+  if (!stored) {
+    Log("leaderboard: " + action + " failed: " + error);
+    return Refuse(r, 500, kStorage, "the write was not stored");
+  }
+  Reply(r, 200, R"({"code":0})");
 }
 
 int LeaderboardService::Bind(const std::string& host, int port) {

@@ -19,7 +19,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace zelko::tools {
 
@@ -78,6 +80,8 @@ class LeaderboardService {
 
  private:
   void Routes();
+  void Read(const httplib::Request& q, httplib::Response& r);
+  void Write(const httplib::Request& q, httplib::Response& r);
   void Log(const std::string& line) const;
 
   std::shared_ptr<LeaderboardStore> store_;

@@ -299,15 +299,15 @@ bool LeaderboardStore::InTransaction(std::string& error, Write&& write) {
   return true;
 }
 
-bool LeaderboardStore::Report(const std::vector<std::string>& boards, const std::vector<BoardPeriod>& periods,
-                              const std::string& userId, uint64_t score, const std::string& metadata,
-                              std::string& error) {
+bool LeaderboardStore::Report(const std::vector<std::string>& boards,
+                              const std::vector<std::pair<int32_t, int64_t>>& periods, const std::string& userId,
+                              uint64_t score, const std::string& metadata, std::string& error) {
   return InTransaction(error, [&](Connection& c) {
     for (const auto& board : boards) {
       Statement::Use(c.s().addPlayer, board, userId).Run();
       if (!metadata.empty()) Statement::Use(c.s().setMetadata, board, userId, metadata).Run();
-      for (const auto& period : periods)
-        Statement::Use(c.s().report, board, period.span, period.period, userId, ToStored(score), ++reached_).Run();
+      for (const auto& [span, period] : periods)
+        Statement::Use(c.s().report, board, span, period, userId, ToStored(score), ++reached_).Run();
     }
   });
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zelko::tools {
@@ -44,9 +45,9 @@ class LeaderboardStore {
   LeaderboardStore& operator=(const LeaderboardStore&) = delete;
 
   // Each write covers every board given, or none of them; false on a database error (`error`).
-  // A score stands in every period given unless the player already has a higher one there; metadata
-  // that is not empty replaces the player's.
-  bool Report(const std::vector<std::string>& boards, const std::vector<BoardPeriod>& periods,
+  // A score stands in every period given, as (span, period) pairs, unless the player already has a
+  // higher one there; metadata that is not empty replaces the player's.
+  bool Report(const std::vector<std::string>& boards, const std::vector<std::pair<int32_t, int64_t>>& periods,
               const std::string& userId, uint64_t score, const std::string& metadata, std::string& error);
   // Sets what is given of the player's name and metadata.
   bool UpdatePlayer(const std::vector<std::string>& boards, const std::string& userId,
