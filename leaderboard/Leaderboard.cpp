@@ -119,6 +119,14 @@ Task<void> FetchRange(std::shared_ptr<LeaderboardData> entry, std::string leader
   SetPageTokens(*entry, leaderboardId, LeaderboardTimespan::AllTime, Leaderboard::kMaxRow);
 }
 
+// A board's request serves every load that waits for it: it is let go from whatever routine started it,
+// so that one caller going away does not end it for the others. The handle kept is the one they await.
+Task<void> Shared(Task<void> fetch) {
+  Task<void> kept = fetch;
+  fetch.Forget();
+  return kept;
+}
+
 // Appends a page to a board's rows and gives the own row when the board had none yet.
 void AppendPage(LeaderboardDataInternal& data, const LeaderboardDataInternal& page) {
   data.scores.insert(data.scores.end(), page.scores.begin(), page.scores.end());
@@ -156,7 +164,7 @@ Task<std::shared_ptr<LeaderboardData>> Leaderboard::LoadTopEntry(std::string lea
                                                                  LeaderboardTimeForm timeForm, int32_t maxRow) {
   auto entry = Entry(leaderboards, ToId(leaderboardId, timeSpan, 0));
   if (entry->Exist()) co_return entry;
-  if (!entry->requesting) entry->request = FetchTop(entry, leaderboardId, timeSpan, timeForm, maxRow);
+  if (!entry->requesting) entry->request = Shared(FetchTop(entry, leaderboardId, timeSpan, timeForm, maxRow));
   co_await entry->request;
   co_return entry;
 }
@@ -167,7 +175,7 @@ Task<std::shared_ptr<LeaderboardData>> Leaderboard::LoadCenterEntry(std::string 
   const int32_t size = std::min(maxRow, kMaxCenterRow);
   auto entry = Entry(leaderboards, ToId(leaderboardId, timeSpan, size));
   if (entry->Exist()) co_return entry;
-  if (!entry->requesting) entry->request = FetchCenter(entry, leaderboardId, timeSpan, timeForm, size);
+  if (!entry->requesting) entry->request = Shared(FetchCenter(entry, leaderboardId, timeSpan, timeForm, size));
   co_await entry->request;
   co_return entry;
 }
@@ -289,7 +297,7 @@ Task<LeaderboardScores> Leaderboard::LoadScoresByRange(std::string leaderboardId
   if (entry->requesting)
     platform::Log::Info("Leaderboard LoadScoresByRange waiting thread");
   else
-    entry->request = FetchRange(entry, leaderboardId, minScore, maxScore);
+    entry->request = Shared(FetchRange(entry, leaderboardId, minScore, maxScore));
   co_await entry->request;
   co_return entry->Exist() ? entry->Scores() : LeaderboardScores{};
 }

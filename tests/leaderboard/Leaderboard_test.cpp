@@ -9,6 +9,7 @@
 
 #include "leaderboard/LeaderboardFixture.h"
 #include "online/Loopback.h"
+#include "platform/GameObject.h"
 
 namespace leaderboard_test {
 namespace {
@@ -313,6 +314,31 @@ TEST_F(LeaderboardCacheTest, TheFirstRememberedSizeIsTheOneThatCounts) {
   // The own row of 5 is found in the cache without a request.
   EXPECT_EQ(Await(Leaderboard::LoadMyScore(kBoard, LeaderboardTimespan::Daily)), mine);
   EXPECT_EQ(Requests("center"), 2u);
+}
+
+// A screen that loads a board from a routine of its own.
+struct BoardScreen : platform::Component {
+  LeaderboardScores rows;
+  bool loaded = false;
+  void Load() {
+    StartCoroutine([this]() -> Task<void> {
+      rows = co_await Leaderboard::LoadCenterScores(kBoard, LeaderboardTimespan::Daily, 21);
+      loaded = true;
+    });
+  }
+};
+
+TEST_F(LeaderboardCacheTest, AScreenThatGoesDoesNotEndTheRequestOthersWaitFor) {
+  SeedBoard(5, 25);
+  auto* first = platform::GameObject::Create("First")->AddComponent<BoardScreen>();
+  auto* second = platform::GameObject::Create("Second")->AddComponent<BoardScreen>();
+  first->Load();   // sends the request
+  second->Load();  // waits for it
+  platform::DestroyImmediate(first->gameObject());
+  ASSERT_TRUE(test_support::StepUntil([&] { return second->loaded; }));
+  EXPECT_EQ(second->rows.size(), 6u);
+  EXPECT_EQ(Requests("center"), 1u);
+  EXPECT_TRUE(Cached(C().centerLeaderboards, "LUMERA_VOX:Daily:21")->Exist());
 }
 
 TEST_F(LeaderboardCacheTest, AnEngineResetDropsTheLoadsInFlightAndStartsEmpty) {

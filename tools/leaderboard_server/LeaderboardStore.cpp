@@ -279,24 +279,70 @@ void LeaderboardStore::ReturnReader(std::unique_ptr<Connection> reader) {
   readers_.push_back(std::move(reader));
 }
 
-template <class Write>
-bool LeaderboardStore::InTransaction(std::string& error, Write&& write) {
-  std::lock_guard lock(writeMutex_);
+// One writer at a time commits every write that waits, each in a savepoint of its own, with one sync
+// to disk for all of them.
+struct LeaderboardStore::PendingWrite {
+  const std::function<void(Connection&)>* write = nullptr;
+  bool done = false;
+  bool ok = false;
+  std::string error;
+};
+
+bool LeaderboardStore::InTransaction(std::string& error, const std::function<void(Connection&)>& write) {
+  PendingWrite mine;
+  mine.write = &write;
+  std::unique_lock lock(writeMutex_);
+  pending_.push_back(&mine);
+  while (!mine.done) {
+    if (committing_) {
+      written_.wait(lock);
+      continue;
+    }
+    committing_ = true;
+    std::vector<PendingWrite*> batch;
+    batch.swap(pending_);
+    lock.unlock();
+    Commit(batch);
+    lock.lock();
+    for (auto* pending : batch) pending->done = true;
+    committing_ = false;
+    written_.notify_all();
+  }
+  if (!mine.ok) error = mine.error;
+  return mine.ok;
+}
+
+void LeaderboardStore::Commit(const std::vector<PendingWrite*>& batch) {
   sqlite3* db = writer_->db();
+  auto failAll = [&](const std::string& why) {
+    for (auto* pending : batch) {
+      pending->ok = false;
+      pending->error = why;
+    }
+  };
   try {
     Exec(db, "BEGIN IMMEDIATE");
-    try {
-      write(*writer_);
-      Exec(db, "COMMIT");
-    } catch (...) {
-      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
-    }
   } catch (const DbError& e) {
-    error = e.what();
-    return false;
+    return failAll(e.what());
   }
-  return true;
+  for (auto* pending : batch) {
+    try {
+      Exec(db, "SAVEPOINT one_write");
+      (*pending->write)(*writer_);
+      Exec(db, "RELEASE one_write");
+      pending->ok = true;
+    } catch (const std::exception& e) {
+      sqlite3_exec(db, "ROLLBACK TO one_write", nullptr, nullptr, nullptr);
+      sqlite3_exec(db, "RELEASE one_write", nullptr, nullptr, nullptr);
+      pending->error = e.what();
+    }
+  }
+  try {
+    Exec(db, "COMMIT");
+  } catch (const DbError& e) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    failAll(e.what());
+  }
 }
 
 bool LeaderboardStore::Report(const std::vector<std::string>& boards,

@@ -1,10 +1,12 @@
 #pragma once
 // The leaderboard service's boards in one SQLite file: per board the players' names and metadata, and
 // per board, time span and period each player's best score. Rows rank by score (high first), then by
-// who reached it first. Every statement is prepared with bound values; every write is one
-// transaction, committed to disk before it returns. Safe to use from many threads: reads run side by
-// side on connections of their own, writes one at a time.
+// who reached it first. Every statement is prepared with bound values; every write is whole or not at
+// all, and on disk before it returns. Safe to use from many threads: reads run side by side on
+// connections of their own; writes that arrive together share one commit.
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -75,13 +77,18 @@ class LeaderboardStore {
   void ReturnReader(std::unique_ptr<Connection> reader);
   template <class Read>
   std::optional<StoredPage> OnReader(std::string& error, Read&& read);
-  template <class Write>
-  bool InTransaction(std::string& error, Write&& write);
+  struct PendingWrite;
+  // Runs the write in the next commit; false with `error` when it or the commit failed.
+  bool InTransaction(std::string& error, const std::function<void(Connection&)>& write);
+  void Commit(const std::vector<PendingWrite*>& batch);
 
   std::string path_;
-  std::mutex writeMutex_;
   std::unique_ptr<Connection> writer_;
-  int64_t reached_ = 0;  // the order in which scores were reached, for ties
+  int64_t reached_ = 0;  // the order in which scores were reached, for ties; only the committing writer counts
+  std::mutex writeMutex_;
+  std::condition_variable written_;
+  std::vector<PendingWrite*> pending_;
+  bool committing_ = false;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> readers_;
 };
