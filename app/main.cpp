@@ -1,26 +1,44 @@
-// The game's executable: starts the engine in the boot scene and drives frames.
+// The game's executable: starts the engine in the boot scene and drives frames. With a display it
+// shows the game in a window; without one (or with --headless) it runs headless.
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#ifdef ZELKO_DESKTOP
+#include "platform/desktop/DesktopFrontEnd.h"
+#endif
 
 namespace {
 struct Options {
   bool headless = false;
   double max_seconds = -1;
   long long max_frames = -1;
+  int width = 540, height = 960;
+  bool software = false;
 };
 
 bool ParseNumber(const char* text, double& out) {
   char* end = nullptr;
   out = std::strtod(text, &end);
   return end && *end == '\0' && out >= 0;
+}
+
+bool ParseSize(const char* text, int& w, int& h) {
+  int x = 0, y = 0;
+  char tail = 0;
+  if (std::sscanf(text, "%dx%d%c", &x, &y, &tail) != 2 || x < 1 || y < 1 || x > 16384 || y > 16384) return false;
+  w = x;
+  h = y;
+  return true;
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -33,13 +51,87 @@ bool Parse(int argc, char** argv, Options& o) {
       if (arg == "--max-seconds") o.max_seconds = value;
       else o.max_frames = static_cast<long long>(value);
       ++i;
+    } else if (arg == "--size" && i + 1 < argc && ParseSize(argv[i + 1], o.width, o.height)) {
+      ++i;
+    } else if (arg == "--software-renderer") {
+      o.software = true;
     } else {
-      std::cerr << "usage: lumeravox [--headless] [--max-seconds S] [--max-frames N]\n";
+      std::cerr << "usage: lumeravox [--headless] [--max-seconds S] [--max-frames N] [--size WxH] "
+                   "[--software-renderer]\n";
       return false;
     }
   }
   return true;
 }
+
+double FrameSeconds() {
+  const int rate = platform::Application::targetFrameRate;
+  return rate > 0 ? 1.0 / rate : 1.0 / 60.0;
+}
+
+struct Run {
+  double elapsed = 0;
+  long long frames = 0;
+  bool Done(const Options& o) const {
+    return (o.max_seconds >= 0 && elapsed >= o.max_seconds) || (o.max_frames >= 0 && frames >= o.max_frames);
+  }
+};
+
+// Without a window: --headless steps fixed frames as fast as they go; otherwise frames are paced in
+// real time.
+void RunHeadless(const Options& options, Run& run) {
+  using platform::Application;
+  double last = Application::ClockNow();
+  while (!Application::isQuitting() && !run.Done(options)) {
+    double dt = FrameSeconds();
+    if (!options.headless) {
+      const double now = Application::ClockNow();
+      dt = now - last;
+      if (dt < FrameSeconds()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(FrameSeconds() - dt));
+        continue;
+      }
+      last = now;
+    }
+    Application::Step(dt);
+    run.elapsed += dt;
+    ++run.frames;
+  }
+}
+
+#ifdef ZELKO_DESKTOP
+// A frame every frame time; in between the process sleeps until the next frame or the next input.
+void RunWindow(platform::desktop::DesktopFrontEnd& window, const Options& options, Run& run) {
+  using platform::Application;
+  double last = Application::ClockNow();
+  double next = last;
+  while (!Application::isQuitting() && !run.Done(options)) {
+    if (!window.PumpEvents()) break;
+    const double now = Application::ClockNow();
+    if (now < next) {
+      window.WaitForEvents(next - now);
+      continue;
+    }
+    // A long stall (a debugger, a dragged window) is not replayed as one huge frame.
+    const double dt = std::min(now - last, 0.25);
+    last = now;
+    next += FrameSeconds();
+    if (next < now) next = now + FrameSeconds();
+    Application::Step(dt);
+    window.UpdateAudio();
+    window.Present();
+    run.elapsed += dt;
+    ++run.frames;
+  }
+  const auto& s = window.stats();
+  const double mean = s.framesDrawn > 0 ? s.drawSeconds / static_cast<double>(s.framesDrawn) * 1000 : 0;
+  char line[160];
+  std::snprintf(line, sizeof line, "Window: %lld frames drawn (%.2f ms each on average), %lld unchanged and not drawn",
+                s.framesDrawn, mean, s.framesSkipped);
+  platform::Log::Info(line);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,33 +140,31 @@ int main(int argc, char** argv) {
   using platform::Application;
 
   Application::Reset();
+#ifdef ZELKO_DESKTOP
+  std::unique_ptr<platform::desktop::DesktopFrontEnd> window;
+  if (!options.headless) {
+    platform::desktop::DesktopOptions desktop;
+    desktop.width = options.width;
+    desktop.height = options.height;
+    desktop.title = Application::productName;
+    desktop.softwareRenderer = options.software;
+    std::string why;
+    window = platform::desktop::DesktopFrontEnd::Open(desktop, &why);
+    if (!window) platform::Log::Info("No window (" + why + "): running headless");
+  }
+#else
+  if (!options.headless) platform::Log::Info("No window (built without the desktop front end): running headless");
+#endif
   if (!platform::SceneManager::LoadScene("Boot")) return 1;
 
-  // Headless runs step fixed frames as fast as they go; a window paces them in real time.
-  const double frame = 1.0 / 60.0;
-  double elapsed = 0;
-  long long frames = 0;
-  double last = Application::ClockNow();
-  while (!Application::isQuitting()) {
-    double dt = frame;
-    if (!options.headless) {
-      const double now = Application::ClockNow();
-      dt = now - last;
-      if (dt < frame) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(frame - dt));
-        continue;
-      }
-      last = now;
-    }
-    Application::Step(dt);
-    elapsed += dt;
-    ++frames;
-    if ((options.max_seconds >= 0 && elapsed >= options.max_seconds) ||
-        (options.max_frames >= 0 && frames >= options.max_frames)) {
-      break;
-    }
-  }
+  Run run;
+#ifdef ZELKO_DESKTOP
+  if (window) RunWindow(*window, options, run);
+  else RunHeadless(options, run);
+#else
+  RunHeadless(options, run);
+#endif
   Application::Quit();
-  platform::Log::Info("Stopped after " + std::to_string(frames) + " frames");
+  platform::Log::Info("Stopped after " + std::to_string(run.frames) + " frames");
   return 0;
 }

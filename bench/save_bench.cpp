@@ -3,6 +3,7 @@
 // password with the real key cost.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <random>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/BuildSettings.h"
 #include "platform/Crypto.h"
 #include "platform/Files.h"
 #include "platform/SaveStore.h"
@@ -238,18 +240,73 @@ void BM_SaveOneInventory(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveOneInventory)->Unit(benchmark::kMillisecond);
 
-// A start of the app: every object loaded from its file, each key derived once.
+// A start of the app: every object loaded from its file, with no key derived yet.
 void BM_SaveLoadAllAtStart(benchmark::State& state) {
   Folder folder;
   for (auto _ : state) {
+    state.PauseTiming();
     platform::Application::Reset();
+    state.ResumeTiming();
     benchmark::DoNotOptimize(All::GetAll());
   }
   state.SetItemsProcessed(state.iterations() * 13);
 }
 BENCHMARK(BM_SaveLoadAllAtStart)->Unit(benchmark::kMillisecond);
 
-// The first start on a device: every object created and written with a fresh salt and key.
+// Reads every file once through the store, so that the start that follows finds its keys derived.
+void DeriveKeysOfEveryFile() {
+  const std::string password = platform::BuildSettings::GetString(LocalData::kPasswordSetting).value_or("");
+  for (const auto& entry : fs::directory_iterator(platform::Files::PersistentDataPath()))
+    benchmark::DoNotOptimize(platform::SaveStore::Load(entry.path().filename().string(), password));
+}
+
+// The same start with every key already derived: what the files cost to read and parse.
+void BM_SaveLoadAllKeysDerived(benchmark::State& state) {
+  Folder folder;
+  for (auto _ : state) {
+    state.PauseTiming();
+    platform::Application::Reset();
+    DeriveKeysOfEveryFile();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(All::GetAll());
+  }
+  state.SetItemsProcessed(state.iterations() * 13);
+}
+BENCHMARK(BM_SaveLoadAllKeysDerived)->Unit(benchmark::kMillisecond);
+
+// The start against its limit, side by side in each round: one key derivation plus the start with
+// keys already derived. "ratio" is start / limit.
+void BM_SaveStartAgainstLimit(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  Folder folder;
+  const std::vector<uint8_t> salt(platform::SaveStore::kSaltSize, 7);
+  double start = 0, derive = 0, warm = 0;
+  for (auto _ : state) {
+    platform::Application::Reset();
+    auto t0 = Clock::now();
+    benchmark::DoNotOptimize(All::GetAll());
+    auto t1 = Clock::now();
+    benchmark::DoNotOptimize(
+        platform::Crypto::DeriveKey("0123456789", salt, platform::SaveStore::kDefaultKeyIterations));
+    auto t2 = Clock::now();
+    platform::Application::Reset();
+    DeriveKeysOfEveryFile();
+    auto t3 = Clock::now();
+    benchmark::DoNotOptimize(All::GetAll());
+    auto t4 = Clock::now();
+    start += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    derive += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    warm += std::chrono::duration<double, std::milli>(t4 - t3).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["start_ms"] = start / n;
+  state.counters["derive_ms"] = derive / n;
+  state.counters["keys_derived_ms"] = warm / n;
+  state.counters["ratio"] = start / (derive + warm);
+}
+BENCHMARK(BM_SaveStartAgainstLimit)->Unit(benchmark::kMillisecond);
+
+// The first start on a device: every object created and written, the password key derived once.
 void BM_SaveCreateAllAtFirstStart(benchmark::State& state) {
   Folder folder;
   for (auto _ : state) {

@@ -12,6 +12,7 @@
 #include "core/boot/SystemBoot.h"
 #include "core/boot/UpdatePostLogin.h"
 #include "core/boot/UpdateUserLogin.h"
+#include "core/config/GlobalConfig.h"
 #include "core/util/TickInterval.h"
 #include "game/GameSystemsInit.h"
 #include "platform/GameObject.h"
@@ -31,13 +32,14 @@ class BootStatusLog : public platform::Component {
   std::string statusEvent;
 
   void Start() override {
-    listener_ = platform::Message::AddListener<zelko::EventMessage>(
-        statusEvent, [](const zelko::EventMessage& m) { platform::Log::Info("Boot status: " + m.content); });
+    listener_ = platform::Message::Connect<zelko::EventMessage>(
+        statusEvent, [self = platform::Ref<BootStatusLog>(this)](const zelko::EventMessage& m) {
+          if (self) platform::Log::Info("Boot status: " + m.content);
+        });
   }
-  void OnDestroy() override { platform::Message::RemoveListener(listener_); }
 
  private:
-  platform::ListenerId listener_ = 0;
+  platform::Connection listener_;
 };
 
 template <class Step>
@@ -59,8 +61,13 @@ void BuildBootScene() {
   sceneLoader->sceneName = "Main";
 
   AddStep<zelko::SystemBoot>(root, "SystemBoot", "Starting services", false, true);
-  AddStep<zelko::AuthenticateUser>(root, "AuthenticateUser", "Signing in", true, true);
-  AddStep<zelko::SyncRemoteData>(root, "SyncRemoteData", "Syncing player data", true, false);
+  // Signing in and the cloud document need the network only where the profile turns them on; a
+  // development build plays offline.
+  const auto* config = zelko::GlobalConfig::Ins();
+  const bool signsIn = config && config->AuthenticateUser();
+  const bool syncsCloud = signsIn && config->StoreRemoteData();
+  AddStep<zelko::AuthenticateUser>(root, "AuthenticateUser", "Signing in", signsIn, true);
+  AddStep<zelko::SyncRemoteData>(root, "SyncRemoteData", "Syncing player data", syncsCloud, false);
   AddStep<zelko::UpdateUserLogin>(root, "UpdateUserLogin", "Logging in", false, false);
   AddStep<zelko::UpdatePostLogin>(root, "UpdatePostLogin", "Preparing", false, false);
   AddStep<GameSystemsInit>(root, "GameSystemsInit", "Loading game", false, false);

@@ -1,31 +1,149 @@
-// The scene the boot loads: the game's main menu will stand here. For now it answers "GoToMain".
+// The main scene: the case game. A portrait canvas of 720 x 1280 reference pixels holds the menu with
+// its six mode buttons, the two case boards and every screen of a game; the objects "GameController",
+// "CaseManager" and "AudioFX" carry the game's components.
+#include "content/GameScene.h"
+#include "content/SceneBuild.h"
+#include "core/audio/SoundPlayer.h"
+#include "definitions/GameDefinitionAsset.h"
+#include "game/AudioFx.h"
+#include "game/CaseManager.h"
+#include "game/CustomUserCurrency.h"
+#include "game/GameController.h"
+#include "game/SettingPopup.h"
+#include "monetization/iap/IAPManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
-#include "platform/UIFlow.h"
+#include "platform/ui/Canvas.h"
+
+namespace content {
 
 namespace {
 
-class MainMenuEntry : public platform::Component {
- public:
-  void Awake() override {
-    listener_ = platform::GameEventMessage::AddListener("GoToMain", [] { platform::Log::Info("Main - GoToMain"); });
-  }
-  void OnDestroy() override { platform::GameEventMessage::RemoveListener(listener_); }
+using platform::Ref;
 
- private:
-  platform::ListenerId listener_ = 0;
-};
+AudioFx* BuildAudio() {
+  auto* object = platform::GameObject::Create("AudioFX");
+  auto* audio = object->AddComponent<AudioFx>();
+  auto* music = platform::GameObject::Create("MusicPlayer", object)->AddComponent<zelko::SoundPlayer>();
+  music->loop = true;
+  auto* sound = platform::GameObject::Create("SoundPlayer", object)->AddComponent<zelko::SoundPlayer>();
+  audio->musicPlayer = Ref<zelko::SoundPlayer>(music);
+  audio->soundPlayer = Ref<zelko::SoundPlayer>(sound);
+  return audio;
+}
+
+platform::GameObject* BuildCanvas(const std::string& name, int sortingOrder) {
+  auto* object = platform::GameObject::Create(name);
+  platform::RectTransform::Of(object);
+  auto* canvas = object->AddComponent<platform::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  auto* scaler = object->AddComponent<platform::CanvasScaler>();
+  scaler->uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {720, 1280};
+  scaler->matchWidthOrHeight = 0.5f;
+  return object;
+}
 
 void BuildMainScene() {
-  auto* root = platform::GameObject::Create("Main");
-  root->AddComponent<MainMenuEntry>();
+  platform::GameObject::Create("Main");
+  LoadGameSounds();
+
+  AudioFx* audio = BuildAudio();
+  auto* controllerObject = platform::GameObject::Create("GameController");
+  auto* controller = controllerObject->AddComponent<GameController>();
+  controller->audioFx = Ref<AudioFx>(audio);
+  controller->IGPURLList = {"https://play.google.com/store/apps/developer?id=Corvanti+Games",
+                            "https://apps.apple.com/developer/corvanti-games/id0"};
+
+  auto* canvas = BuildCanvas("GameCanvas", 0);
+  auto* bg1 = Stretch("bg1", canvas);
+  AddImage(bg1, "bgMenu", {0.08f, 0.1f, 0.25f, 1});
+  auto* bg2 = Stretch("bg2", canvas);
+  AddImage(bg2, "bgStudio", {0.15f, 0.05f, 0.2f, 1});
+  bg2->SetActive(false);
+  controller->bg1 = Ref<platform::GameObject>(bg1);
+  controller->bg2 = Ref<platform::GameObject>(bg2);
+  auto* splash = Stretch("Splash", canvas);
+  AddImage(splash, "splash");
+  splash->SetActive(false);
+  controller->splash = Ref<platform::GameObject>(splash);
+
+  auto* boardObject = Stretch("CaseManager", canvas);
+  auto* board = boardObject->AddComponent<CaseManager>();
+  BuildBoard(canvas, *controller, *board, *audio);
+  boardObject->SetActive(false);
+
+  BuildScreens(canvas, *controller, *board, *audio);
+  BuildMenu(canvas, *controller);
+  // In front of the menu: the settings panel, the ad slots and the loading cover.
+  for (const char* front : {"SettingPopup", "AdsManager", "LoadingFade"})
+    if (auto* t = canvas->transform().Find(front)) t->SetAsLastSibling();
+  // Popups open over everything else.
+  BuildCanvas("MasterCanvas", 10);
   platform::Log::Info("Main - scene loaded");
 }
 
 const bool registered = [] {
   platform::SceneManager::RegisterScene("Main", BuildMainScene);
+  RegisterGamePopups();
   return true;
 }();
 
 }  // namespace
+
+void BuildMenu(platform::GameObject* canvas, GameController& controller) {
+  Ref<GameController> gc(&controller);
+  auto* title = Label("MainMenuTitle", canvas, kTop, {0, -150}, {680, 140}, "LUMERA VOX", 84);
+  controller.mainMenuTitle = Ref<platform::GameObject>(title->gameObject());
+  auto* menu = Stretch("MainMenu", canvas);
+  controller.mainMenu = Ref<platform::GameObject>(menu);
+
+  auto* lastDeal = Label("LastDeal", menu, kTop, {0, -270}, {680, 50}, "", 34);
+  controller.lastDeal = Ref<platform::Text>(lastDeal);
+
+  auto* cash = Rect("CashCounter", menu, kTop, {0, -340}, {420, 60});
+  AddImage(Rect("Icon", cash, {0, 0.5f}, {30, 0}, {50, 50}), "cashIcon");
+  auto* counter = cash->AddComponent<CustomUserCurrency>();
+  counter->valueText = Ref<platform::Text>(Label("Value", cash, kCentre, {30, 0}, {340, 60}, "", 40));
+  if (auto* definitions = zelko::GameDefinitionAsset::Ins())
+    if (auto def = definitions->FindCurrencyByName("Cash")) counter->currencyId.id = def->id;
+
+  struct ModeButton {
+    const char* name;
+    const char* label;
+    float x, y;
+    std::function<void()> start;
+  };
+  const ModeButton modes[] = {
+      {"Mode16_500K", "16 CASES\n$500,000", -170, 180, [gc] { if (auto* c = gc.get()) c->StartWithMax500000(); }},
+      {"Mode24_500K", "24 CASES\n$500,000", 170, 180, [gc] { if (auto* c = gc.get()) c->StartWith24CasesMax500000(); }},
+      {"Mode16_1M", "16 CASES\n$1,000,000", -170, 30, [gc] { if (auto* c = gc.get()) c->StartWithMax1000000(); }},
+      {"Mode24_1M", "24 CASES\n$1,000,000", 170, 30, [gc] { if (auto* c = gc.get()) c->StartWith24CasesMax1000000(); }},
+      // The 10,000,000 games start once their product is bought.
+      {"Mode16_10M", "16 CASES\n$10,000,000", -170, -120,
+       [] { zelko::IAPManager::DoPurchase("com.corvanti.games.lumeravox.16_10m"); }},
+      {"Mode24_10M", "24 CASES\n$10,000,000", 170, -120,
+       [] { zelko::IAPManager::DoPurchase("com.corvanti.games.lumeravox.24_10m"); }},
+  };
+  for (const auto& mode : modes) MakeButton(mode.name, menu, kCentre, {mode.x, mode.y}, {320, 130}, mode.label, mode.start);
+
+  SettingPopup* settings = nullptr;
+  if (auto* t = canvas->transform().Find("SettingPopup")) settings = t->gameObject()->GetComponent<SettingPopup>();
+  if (settings) settings->mainMenu = Ref<platform::GameObject>(menu);
+  Ref<SettingPopup> panel(settings);
+  MakeButton("SettingsButton", menu, kCentre, {-170, -290}, {320, 100}, "SETTINGS", [panel] {
+    if (auto* p = panel.get()) p->ShowAtMainMenu();
+  });
+  MakeButton("LeaderboardButton", menu, kCentre, {170, -290}, {320, 100}, "LEADERBOARD", [gc] {
+    if (auto* c = gc.get()) c->OpenLeaderboard();
+  });
+  MakeButton("MoreGamesButton", menu, kCentre, {-170, -420}, {320, 100}, "MORE GAMES", [gc] {
+    if (auto* c = gc.get()) c->OpenCrossPromotion();
+  });
+  MakeButton("QuitButton", menu, kCentre, {170, -420}, {320, 100}, "QUIT", [gc] {
+    if (auto* c = gc.get()) c->QuitGame();
+  });
+}
+
+}  // namespace content

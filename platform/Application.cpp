@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/Input.h"
 #include "platform/MainThread.h"
 #include "platform/Task.h"
 #include "platform/World.h"
@@ -15,6 +16,8 @@ int Application::targetFrameRate = -1;
 bool Application::runInBackground = false;
 std::string Application::productName = "LumeraVox";
 std::string Application::version = "1.0.0";
+std::string Application::identifier = "com.corvanti.games.lumeravox";
+int Application::versionCode = 1;
 
 namespace {
 std::vector<std::function<void()>>& ResetHooks() {
@@ -43,6 +46,7 @@ void Application::Step(double dt) {
     ~EndFrame() { w.in_frame = false; }
   } end{w};
   w.RunStarts();
+  EventSystem::Process();
   w.RunUpdates();
   Scheduler::Tick();
   w.RunLateUpdates();
@@ -82,7 +86,14 @@ void Application::Reset() {
   World::Get().Reset();
   MainThread::Clear();
   Calendar::ResetToSystem();
-  for (auto& hook : ResetHooks()) hook();
+  // A hook may register others (a cache hooked on first use): those run from the next reset. Each is
+  // copied before its call, since registering moves the list.
+  auto& hooks = ResetHooks();
+  const size_t count = hooks.size();
+  for (size_t i = 0; i < count; ++i) {
+    auto hook = hooks[i];
+    hook();
+  }
 }
 
 void Application::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
@@ -110,5 +121,9 @@ double Time::realtimeSinceStartupAsDouble() { return World::Get().unscaled_time 
 float Time::timeScale() { return World::Get().time_scale; }
 void Time::set_timeScale(float scale) { World::Get().time_scale = scale < 0 ? 0 : scale; }
 long long Time::frameCount() { return World::Get().frame_count; }
+float Time::fixedDeltaTime() { return World::Get().fixed_delta; }
+void Time::set_fixedDeltaTime(float seconds) {
+  if (seconds > 0) World::Get().fixed_delta = seconds;
+}
 
 }  // namespace platform

@@ -12,8 +12,8 @@ namespace platform {
 
 class Application {
  public:
-  // One frame of dt seconds of real time: posted work, starts, updates, due waits, late updates,
-  // then the frame's destroys and scene loads.
+  // One frame of dt seconds of real time: posted work, starts, the UI's pointer events, updates, due
+  // waits, late updates, then the frame's destroys and scene loads.
   static void Step(double dt);
   // Steps frames of dt until `seconds` of real time have passed.
   static void Advance(double seconds, double dt = 1.0 / 60.0);
@@ -43,6 +43,10 @@ class Application {
   static bool runInBackground;
   static std::string productName;
   static std::string version;
+  // The package identifier the stores know the app by.
+  static std::string identifier;
+  // The store's integer version of the build.
+  static int versionCode;
 };
 
 class Time {
@@ -58,6 +62,9 @@ class Time {
   static double realtimeSinceStartupAsDouble();
   static float timeScale();
   static void set_timeScale(float scale);
+  // The engine's fixed time step (0.02 s unless set); what fixed-rate counters advance by per frame.
+  static float fixedDeltaTime();
+  static void set_fixedDeltaTime(float seconds);
   static long long frameCount();
 };
 

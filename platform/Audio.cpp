@@ -60,6 +60,19 @@ std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& name) {
   return group;
 }
 
+float AudioMixerGroup::gain() const {
+  auto mixer = audioMixer();
+  if (!mixer) return 1;
+  auto attenuation = [&](const AudioMixerGroup& group) {
+    float db = 0;
+    if (group.volumeParameter_.empty() || !mixer->GetFloat(group.volumeParameter_, db) || !std::isfinite(db)) return 1.0f;
+    return std::pow(10.0f, std::min(db, 20.0f) / 20.0f);
+  };
+  float g = attenuation(*this);
+  if (!mixer->groups().empty() && mixer->groups().front().get() != this) g *= attenuation(*mixer->groups().front());
+  return g;
+}
+
 std::shared_ptr<AudioMixerGroup> AudioMixer::FindGroup(const std::string& name) const {
   for (const auto& g : groups_)
     if (g->name() == name) return g;
@@ -84,9 +97,9 @@ AudioState& S() {
 
 std::shared_ptr<AudioMixer> AuthoredMixer() {
   auto mixer = AudioMixer::Create("MainMixer");
-  mixer->AddGroup("Music");
-  mixer->AddGroup("SFX");
-  mixer->AddGroup("IngameSFX");
+  mixer->AddGroup("Music")->set_volumeParameter("music");
+  mixer->AddGroup("SFX")->set_volumeParameter("sfx");
+  mixer->AddGroup("IngameSFX")->set_volumeParameter("ingame-sfx");
   mixer->ExposeParameter("music", 0);
   mixer->ExposeParameter("sfx", 0);
   mixer->ExposeParameter("ingame-sfx", 0);
@@ -377,6 +390,12 @@ std::shared_ptr<SoundController> Audio::Play(const SoundReference& reference, co
     default:
       return nullptr;
   }
+}
+
+float Audio::OutputVolume(const AudioSource& source) {
+  const float v = std::isfinite(source.volume) ? std::clamp(source.volume, 0.0f, 1.0f) : 0.0f;
+  const float g = source.outputAudioMixerGroup ? source.outputAudioMixerGroup->gain() : 1.0f;
+  return std::clamp(v * g, 0.0f, 1.0f);
 }
 
 std::vector<std::shared_ptr<SoundController>> Audio::Playing() { return S().playing; }

@@ -26,9 +26,17 @@ class AudioMixerGroup {
   // None once its mixer is gone.
   std::shared_ptr<AudioMixer> audioMixer() const { return mixer_.lock(); }
 
+  // The mixer's exposed parameter that sets this group's attenuation in dB; empty for none.
+  const std::string& volumeParameter() const { return volumeParameter_; }
+  void set_volumeParameter(std::string parameter) { volumeParameter_ = std::move(parameter); }
+  // The linear gain sounds through this group get: its own attenuation times the root group's.
+  // 1 without parameters or once the mixer is gone; never below 0.
+  float gain() const;
+
  private:
   std::string name_;
   std::weak_ptr<AudioMixer> mixer_;
+  std::string volumeParameter_;
 };
 
 class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
@@ -63,7 +71,8 @@ class AudioMixer : public std::enable_shared_from_this<AudioMixer> {
 };
 
 // The mixers of the app. By default the one the app's audio was authored with: "MainMixer", groups
-// "Master", "Music", "SFX" and "IngameSFX", exposing "music", "sfx" and "ingame-sfx" at 0 dB.
+// "Master", "Music", "SFX" and "IngameSFX", exposing "music", "sfx" and "ingame-sfx" at 0 dB, the
+// volumes of the three groups.
 class AudioMixers {
  public:
   static std::shared_ptr<AudioMixer> Main();
@@ -218,6 +227,9 @@ class Audio {
   // Every sound started since the engine's last reset, playing or not, oldest first.
   static const std::vector<std::shared_ptr<SoundController>>& History();
   static void StopAll();
+
+  // What a sound is heard at: its source's volume times its group's gain, in [0, 1].
+  static float OutputVolume(const AudioSource& source);
 };
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #include "platform/Crypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/evp.h>
+#include <openssl/kdf.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
 #include <climits>
@@ -97,9 +100,11 @@ std::vector<uint8_t> Crypto::RandomBytes(size_t n) {
   return out;
 }
 
-std::vector<uint8_t> Crypto::SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain) {
+std::vector<uint8_t> Crypto::SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain,
+                                     std::span<const uint8_t> aad) {
   if (key32.size() != 32) throw std::runtime_error("Crypto: AES-256 key must be 32 bytes");
   CheckLength(plain.size());
+  CheckLength(aad.size());
   auto nonce = RandomBytes(kGcmNonceSize);
   auto ctx = NewCtx();
   if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
@@ -109,6 +114,9 @@ std::vector<uint8_t> Crypto::SealGcm(std::span<const uint8_t> key32, std::span<c
   std::vector<uint8_t> out(kGcmNonceSize + plain.size() + kGcmTagSize);
   std::copy(nonce.begin(), nonce.end(), out.begin());
   int len = 0;
+  if (!aad.empty() && EVP_EncryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
+    throw std::runtime_error("Crypto: AES-GCM encrypt failed");
+  len = 0;
   if (!plain.empty() &&
       EVP_EncryptUpdate(ctx.get(), out.data() + kGcmNonceSize, &len, plain.data(),
                         static_cast<int>(plain.size())) != 1)
@@ -123,9 +131,11 @@ std::vector<uint8_t> Crypto::SealGcm(std::span<const uint8_t> key32, std::span<c
 }
 
 std::optional<std::vector<uint8_t>> Crypto::OpenGcm(std::span<const uint8_t> key32,
-                                                    std::span<const uint8_t> sealed) {
+                                                    std::span<const uint8_t> sealed,
+                                                    std::span<const uint8_t> aad) {
   if (key32.size() != 32 || sealed.size() < kGcmNonceSize + kGcmTagSize) return std::nullopt;
-  if (sealed.size() > static_cast<size_t>(INT_MAX) - 64) return std::nullopt;
+  if (sealed.size() > static_cast<size_t>(INT_MAX) - 64 || aad.size() > static_cast<size_t>(INT_MAX) - 64)
+    return std::nullopt;
   auto nonce = sealed.first(kGcmNonceSize);
   auto body = sealed.subspan(kGcmNonceSize, sealed.size() - kGcmNonceSize - kGcmTagSize);
   auto tag = sealed.last(kGcmTagSize);
@@ -137,6 +147,9 @@ std::optional<std::vector<uint8_t>> Crypto::OpenGcm(std::span<const uint8_t> key
     return std::nullopt;
   std::vector<uint8_t> out(body.size() + 16);
   int len = 0;
+  if (!aad.empty() && EVP_DecryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
+    return std::nullopt;
+  len = 0;
   if (!body.empty() &&
       EVP_DecryptUpdate(ctx.get(), out.data(), &len, body.data(), static_cast<int>(body.size())) != 1)
     return std::nullopt;
@@ -162,6 +175,29 @@ std::array<uint8_t, 32> Crypto::DeriveKey(std::string_view password, std::span<c
                         key.data()) != 1)
     throw std::runtime_error("Crypto: PBKDF2 failed");
   return key;
+}
+
+std::array<uint8_t, 32> Crypto::Hkdf(std::span<const uint8_t> key, std::span<const uint8_t> salt,
+                                     std::string_view info) {
+  if (key.empty()) throw std::runtime_error("Crypto: HKDF needs a key");
+  // Fetched once: looking the algorithm up costs more than deriving with it.
+  static EVP_KDF* const hkdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
+  if (!hkdf) throw std::runtime_error("Crypto: HKDF is not available");
+  std::unique_ptr<EVP_KDF_CTX, decltype(&EVP_KDF_CTX_free)> ctx(EVP_KDF_CTX_new(hkdf), &EVP_KDF_CTX_free);
+  if (!ctx) throw std::runtime_error("Crypto: cannot allocate a key-derivation context");
+  char digest[] = "SHA256";
+  OSSL_PARAM params[5];
+  OSSL_PARAM* p = params;
+  *p++ = OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0);
+  *p++ = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<uint8_t*>(key.data()), key.size());
+  if (!salt.empty())
+    *p++ = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<uint8_t*>(salt.data()), salt.size());
+  if (!info.empty())
+    *p++ = OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()), info.size());
+  *p = OSSL_PARAM_construct_end();
+  std::array<uint8_t, 32> out{};
+  if (EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) != 1) throw std::runtime_error("Crypto: HKDF failed");
+  return out;
 }
 
 }  // namespace platform

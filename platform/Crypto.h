@@ -26,15 +26,22 @@ class Crypto {
   // Cryptographically strong bytes; throws std::runtime_error if the generator fails.
   static std::vector<uint8_t> RandomBytes(size_t n);
 
-  // AES-256-GCM: output is nonce(12) | ciphertext | tag(16). Throws std::runtime_error on a wrong key size.
-  static std::vector<uint8_t> SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain);
-  // nullopt when the key is wrong, the data was altered or truncated.
+  // AES-256-GCM: output is nonce(12) | ciphertext | tag(16), with a fresh random nonce. `aad` is
+  // authenticated but not enciphered (nor stored). Throws std::runtime_error on a wrong key size.
+  static std::vector<uint8_t> SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain,
+                                      std::span<const uint8_t> aad = {});
+  // nullopt when the key is wrong, the data or `aad` was altered, or the data truncated.
   static std::optional<std::vector<uint8_t>> OpenGcm(std::span<const uint8_t> key32,
-                                                     std::span<const uint8_t> sealed);
+                                                     std::span<const uint8_t> sealed,
+                                                     std::span<const uint8_t> aad = {});
 
   // PBKDF2-HMAC-SHA256, 32-byte output. Throws std::runtime_error when iterations < 1.
   static std::array<uint8_t, 32> DeriveKey(std::string_view password, std::span<const uint8_t> salt,
                                            int iterations);
+  // HKDF-SHA256 (RFC 5869), 32-byte output: a key of its own for each salt and purpose, cheaply, from
+  // one strong key. Throws std::runtime_error on an empty key or a failure of the library.
+  static std::array<uint8_t, 32> Hkdf(std::span<const uint8_t> key, std::span<const uint8_t> salt,
+                                      std::string_view info);
 
   static constexpr size_t kGcmNonceSize = 12;
   static constexpr size_t kGcmTagSize = 16;

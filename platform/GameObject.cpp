@@ -134,9 +134,11 @@ void Component::RefreshActivation() {
   const bool should = owner->active_in_hierarchy_ && enabled_;
   if (should && !enable_notified_) {
     enable_notified_ = true;
+    World::Get().Sync(this);
     SafeCall(*this, "OnEnable", [this] { OnEnable(); });
   } else if (!should && enable_notified_) {
     enable_notified_ = false;
+    World::Get().Sync(this);
     SafeCall(*this, "OnDisable", [this] { OnDisable(); });
   }
   if (!owner->active_in_hierarchy_) StopAllCoroutines();
@@ -163,11 +165,11 @@ void Component::StopAllCoroutines() {
 
 // ---- GameObject ----
 
-GameObject::GameObject(std::string name) { set_name(std::move(name)); }
+GameObject::GameObject(Key, std::string name) { set_name(std::move(name)); }
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
-  std::shared_ptr<GameObject> o(new GameObject(std::move(name)));
+  auto o = std::allocate_shared<GameObject>(PoolAllocator<GameObject>(), Key(), std::move(name));
   if (parent && !parent->IsDestroyed()) {
     o->parent_ = parent;
     o->scene_ = parent->scene_;

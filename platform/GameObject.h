@@ -1,14 +1,18 @@
 #pragma once
 // Scene objects, their transforms and their components, with the engine's lifecycle calls.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/SmallObjectPool.h"
 #include "platform/Task.h"
 
 namespace platform {
@@ -79,8 +83,15 @@ class Transform {
   GameObject* owner_;
 };
 
+namespace detail {
+// The frame calls a type overrides; a component made without its type known is taken to have them all.
+enum : uint8_t { kStartHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
+}  // namespace detail
+
 class Component : public Object {
  public:
+  static constexpr uint32_t kNotRegistered = ~uint32_t{0};
+
   ~Component() override;
 
   GameObject* gameObject() const { return owner_.lock().get(); }
@@ -94,7 +105,8 @@ class Component : public Object {
   template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T> T* GetComponentInParent(bool includeInactive = false) const;
 
-  // A routine that lives as long as this component and its object stay alive and active.
+  // A routine that lives as long as this component and its object stay alive and active, and with it
+  // every task it starts and awaits; a task it lets go with Forget() runs on its own.
   template <class F>
   void StartCoroutine(F&& routine);
   void StopAllCoroutines();
@@ -121,15 +133,46 @@ class Component : public Object {
   bool CanStartRoutine() const;
   std::shared_ptr<LifeToken> RoutineToken();
 
+  template <class T, class... A>
+  friend std::shared_ptr<T> MakeComponent(A&&... args);
+
+  // Small and first, so they share the object's first bytes: a frame walks many components.
+  uint8_t hooks_ = detail::kAllHooks;
+  bool enabled_ : 1 = true;
+  bool awoken_ : 1 = false;
+  bool started_ : 1 = false;
+  bool enable_notified_ : 1 = false;
+  uint32_t live_index_ = kNotRegistered;
   std::weak_ptr<GameObject> owner_;
-  bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool enable_notified_ = false;
-  bool destroy_pending_ = false;
-  size_t live_index_ = static_cast<size_t>(-1);
   std::shared_ptr<LifeToken> routine_token_;
 };
+
+namespace detail {
+// A hook whose name still finds Component's own is not overridden; anything else (an override, an
+// overload, one that is not public) counts as overridden.
+template <class T>
+concept KeepsBaseStart = std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+template <class T>
+concept KeepsBaseUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <class T>
+concept KeepsBaseLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
+template <class T>
+constexpr uint8_t HooksOf() {
+  return (KeepsBaseStart<T> ? 0 : kStartHook) | (KeepsBaseUpdate<T> ? 0 : kUpdateHook) |
+         (KeepsBaseLateUpdate<T> ? 0 : kLateUpdateHook);
+}
+}  // namespace detail
+
+// A new component of type T, not yet on an object; the frame loop learns from T which calls it needs, and
+// components of one size are kept together in memory.
+template <class T, class... A>
+std::shared_ptr<T> MakeComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "components derive from platform::Component");
+  auto c = std::allocate_shared<T>(PoolAllocator<T>(), std::forward<A>(args)...);
+  static_cast<Component&>(*c).hooks_ = detail::HooksOf<T>();
+  return c;
+}
 
 class GameObject : public Object {
  public:
@@ -151,7 +194,7 @@ class GameObject : public Object {
 
   template <class T, class... A>
   T* AddComponent(A&&... args) {
-    auto c = std::make_shared<T>(std::forward<A>(args)...);
+    auto c = MakeComponent<T>(std::forward<A>(args)...);
     T* raw = c.get();
     Attach(c);
     return c->gameObject() == this ? raw : nullptr;
@@ -177,7 +220,16 @@ class GameObject : public Object {
   friend class World;
   friend class Scene;
   friend class Component;
-  explicit GameObject(std::string name);
+  // Made by Create only.
+  class Key {
+    Key() = default;
+    friend class GameObject;
+  };
+
+ public:
+  GameObject(Key, std::string name);
+
+ private:
   void Attach(std::shared_ptr<Component> component);
   void RefreshHierarchy();
   void Walk(const std::function<void(GameObject&)>& fn);
@@ -200,6 +252,24 @@ void DestroyImmediate(Component* component);
 // Keeps a root object alive across scene loads.
 void DontDestroyOnLoad(GameObject* object);
 
+namespace detail {
+// The component as a T, or null. Whether a class is a T is found once per class: lookups by type run
+// every frame, and a cast that fails costs type-name comparisons.
+template <class T>
+T* ComponentCast(Component* c) {
+  const std::type_info* type = &typeid(*c);
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (type == &typeid(T)) return static_cast<T*>(c);
+  }
+  static std::unordered_map<const std::type_info*, bool> isA;
+  auto known = isA.find(type);
+  if (known != isA.end() && !known->second) return nullptr;
+  T* cast = dynamic_cast<T*>(c);
+  if (known == isA.end()) isA.emplace(type, cast != nullptr);
+  return cast;
+}
+}  // namespace detail
+
 // Every component of the loaded scenes, in scene order (roots in order, depth first).
 void ForEachComponent(const std::function<bool(Component&)>& fn, bool includeInactive = false);
 
@@ -208,7 +278,7 @@ T* FindObjectOfType(bool includeInactive = false) {
   T* found = nullptr;
   ForEachComponent(
       [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) {
+        if (auto* t = detail::ComponentCast<T>(&c)) {
           found = t;
           return false;
         }
@@ -223,7 +293,7 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> found;
   ForEachComponent(
       [&](Component& c) {
-        if (auto* t = dynamic_cast<T*>(&c)) found.push_back(t);
+        if (auto* t = detail::ComponentCast<T>(&c)) found.push_back(t);
         return true;
       },
       includeInactive);
@@ -236,7 +306,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -245,7 +315,7 @@ std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
   return out;
 }
 
@@ -299,14 +369,17 @@ void Component::StartCoroutine(F&& routine) {
   // The callable is kept with the routine's frame: a lambda's captures must outlive it.
   auto holder = std::make_shared<std::decay_t<F>>(std::forward<F>(routine));
   auto& pending = detail::PendingRoutineSlot();
-  pending.owner = RoutineToken();
   pending.keep_alive = holder;
-  // Cleared however the call ends, so no unrelated coroutine takes this owner.
+  // Cleared however the call ends, so no unrelated coroutine takes the callable.
   struct ClearPending {
     detail::PendingRoutine& slot;
     ~ClearPending() { slot = {}; }
   } clear{pending};
-  (*holder)().Forget();
+  // Every frame made while the routine's body runs belongs to this component.
+  auto root = std::make_shared<detail::RoutineLink>();
+  root->token = RoutineToken();
+  detail::RunningAs running(std::move(root));
+  (*holder)();
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,52 +19,98 @@
 namespace platform {
 namespace {
 
-struct Worker {
-  std::thread thread;
-  std::shared_ptr<std::atomic<bool>> done;
-  std::shared_ptr<std::atomic<bool>> abort;
+HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort);
+
+struct Job {
+  uint64_t id = 0;
+  HttpRequest request;
+  std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
 };
 
-// The completion sources live here, on the main thread only: a worker never owns one, so no waiter is
-// ever resumed or destroyed off the main thread.
+// Requests run on a pool of worker threads that grows while every worker is busy (a request that
+// hangs until its time-out holds only its own worker) and stays for the process. The completion
+// sources live here, on the main thread only: a worker never owns one, so no waiter is ever resumed
+// or destroyed off the main thread.
 struct Registry {
   std::mutex mutex;
-  std::vector<Worker> workers;
+  std::condition_variable wake;  // workers: a job, or the end
+  std::condition_variable quiet;  // AbortAll: no job runs any more
+  std::deque<Job> queue;
+  std::vector<std::shared_ptr<std::atomic<bool>>> running;  // abort flags of the jobs being performed
+  std::vector<std::thread> threads;
+  size_t idle = 0;
+  bool stopping = false;
+  // Main thread only.
   std::map<uint64_t, TaskCompletionSource<HttpResponse>> pending;
   uint64_t next = 0;
 
-  // Joins the workers that are done.
-  void Reap() {
-    std::vector<Worker> finished;
-    {
-      std::lock_guard lock(mutex);
-      auto split = std::stable_partition(workers.begin(), workers.end(), [](const Worker& w) { return !*w.done; });
-      std::move(split, workers.end(), std::back_inserter(finished));
-      workers.erase(split, workers.end());
-    }
-    for (auto& w : finished)
-      if (w.thread.joinable()) w.thread.join();
+  void Submit(Job job) {
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(job));
+    if (queue.size() > idle) threads.emplace_back([this] { Work(); });
+    wake.notify_one();
   }
 
+  void Work() {
+    std::unique_lock lock(mutex);
+    while (true) {
+      ++idle;
+      wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      --idle;
+      if (stopping) return;
+      Job job = std::move(queue.front());
+      queue.pop_front();
+      running.push_back(job.abort);
+      lock.unlock();
+      HttpResponse response = Perform(job.request, *job.abort);
+      if (!*job.abort) {
+        MainThread::Post([id = job.id, response = std::move(response)]() mutable {
+          auto& waiting = R().pending;
+          auto it = waiting.find(id);
+          if (it == waiting.end()) return;
+          auto completion = it->second;
+          waiting.erase(it);
+          completion.TrySetResult(std::move(response));
+        });
+      }
+      lock.lock();
+      std::erase(running, job.abort);
+      if (running.empty()) quiet.notify_all();
+    }
+  }
+
+  // Drops the queued requests and stops the running ones; returns once none runs.
   void AbortAll() {
-    std::vector<Worker> all;
-    {
-      std::lock_guard lock(mutex);
-      all = std::move(workers);
-      workers.clear();
-    }
-    for (auto& w : all) *w.abort = true;
-    for (auto& w : all)
-      if (w.thread.joinable()) w.thread.join();
+    std::unique_lock lock(mutex);
+    queue.clear();
+    for (auto& abort : running) *abort = true;
+    quiet.wait(lock, [this] { return running.empty(); });
   }
 
-  ~Registry() { AbortAll(); }
+  size_t InFlight() {
+    std::lock_guard lock(mutex);
+    return queue.size() + running.size();
+  }
+
+  ~Registry() {
+    AbortAll();
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    for (auto& thread : threads) thread.join();
+  }
+
+  static Registry& R();
 };
 
-Registry& R() {
+Registry& Registry::R() {
   static Registry registry;
   return registry;
 }
+
+Registry& R() { return Registry::R(); }
 
 const bool kRegistered = [] {
   Application::AddResetHook([] {
@@ -119,6 +167,10 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // The standard server-certificate checks, stated here so no default can turn them off.
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   if (request.method == "GET") {
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -132,11 +184,10 @@ HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort) {
     }
   }
   const CURLcode code = curl_easy_perform(curl);
-  if (code == CURLE_OK) {
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
-  } else {
+  // Kept after a failure too: a status may have arrived before the reply broke off.
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.statusCode);
+  if (code != CURLE_OK) {
     response.error = errors[0] ? errors : curl_easy_strerror(code);
-    response.statusCode = 0;
     response.body.clear();
   }
   curl_slist_free_all(headers);
@@ -151,7 +202,6 @@ Task<HttpResponse> Http::Send(HttpRequest request) {
   static std::once_flag init;
   std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   auto& r = R();
-  r.Reap();
   TaskCompletionSource<HttpResponse> source;
   if (request.url.empty()) {
     HttpResponse failed;
@@ -160,29 +210,11 @@ Task<HttpResponse> Http::Send(HttpRequest request) {
     source.SetResult(std::move(failed));
     return source.Task();
   }
-  const uint64_t id = ++r.next;
-  r.pending.emplace(id, source);
-  Worker w;
-  w.done = std::make_shared<std::atomic<bool>>(false);
-  w.abort = std::make_shared<std::atomic<bool>>(false);
-  w.thread = std::thread([id, request = std::move(request), done = w.done, abort = w.abort]() mutable {
-    HttpResponse response = Perform(request, *abort);
-    if (!*abort) {
-      MainThread::Post([id, response = std::move(response)]() mutable {
-        auto& pending = R().pending;
-        auto it = pending.find(id);
-        if (it == pending.end()) return;
-        auto completion = it->second;
-        pending.erase(it);
-        completion.TrySetResult(std::move(response));
-      });
-    }
-    *done = true;
-  });
-  {
-    std::lock_guard lock(r.mutex);
-    r.workers.push_back(std::move(w));
-  }
+  Job job;
+  job.id = ++r.next;
+  job.request = std::move(request);
+  r.pending.emplace(job.id, source);
+  r.Submit(std::move(job));
   return source.Task();
 }
 
@@ -193,10 +225,73 @@ Task<HttpResponse> Http::Get(std::string url, double timeoutSeconds) {
   return Send(std::move(request));
 }
 
-int Http::InFlight() {
-  auto& r = R();
-  std::lock_guard lock(r.mutex);
-  return static_cast<int>(std::count_if(r.workers.begin(), r.workers.end(), [](const Worker& w) { return !*w.done; }));
+HttpRequest Http::FormPost(std::string url, const HttpForm& form) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = std::move(url);
+  request.headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+  request.body = form.Encode();
+  return request;
 }
+
+std::string Http::EscapeURL(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string_view Http::ReasonPhrase(long statusCode) {
+  switch (statusCode) {
+    case 400: return "Bad Request";
+    case 401: return "Unauthorized";
+    case 403: return "Forbidden";
+    case 404: return "Not Found";
+    case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
+    case 409: return "Conflict";
+    case 410: return "Gone";
+    case 413: return "Payload Too Large";
+    case 422: return "Unprocessable Entity";
+    case 429: return "Too Many Requests";
+    case 500: return "Internal Server Error";
+    case 501: return "Not Implemented";
+    case 502: return "Bad Gateway";
+    case 503: return "Service Unavailable";
+    case 504: return "Gateway Timeout";
+    default: return {};
+  }
+}
+
+std::string HttpForm::Encode() const {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += Http::EscapeURL(name);
+    out += '=';
+    out += Http::EscapeURL(value);
+  }
+  return out;
+}
+
+std::string HttpResponse::ErrorText() const {
+  if (!error.empty()) return error;
+  if (!isProtocolError()) return {};
+  std::string text = "HTTP/1.1 " + std::to_string(statusCode);
+  if (const auto reason = Http::ReasonPhrase(statusCode); !reason.empty()) text += " " + std::string(reason);
+  return text;
+}
+
+int Http::InFlight() { return static_cast<int>(R().InFlight()); }
 
 }  // namespace platform

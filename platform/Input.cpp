@@ -5,12 +5,7 @@
 #include <string>
 
 #include "platform/Application.h"
-#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/ui/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
 
 namespace platform {
 namespace {
@@ -242,76 +237,6 @@ void Input::ReportMouseUp(int button, Vector2 position) {
 void Input::Clear() {
   S() = InputState{};
   S().synced = Time::frameCount();
-}
-
-// ---- UI hit test ----
-
-namespace {
-
-// Canvas groups on the way up may stop hits.
-bool BlocksRaycasts(const GameObject* object) {
-  for (const GameObject* o = object; o; o = o->parent()) {
-    bool stop = false;
-    for (auto* group : o->GetComponents<CanvasGroup>()) {
-      if (!group->enabled()) continue;
-      if (!group->blocksRaycasts) return false;
-      if (group->ignoreParentGroups) stop = true;
-    }
-    if (stop) break;
-  }
-  return true;
-}
-
-const Camera* EventCamera(const Canvas* canvas) {
-  const Canvas* root = canvas->rootCanvas();
-  if (!root || root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-  return root->worldCamera.get();
-}
-
-}  // namespace
-
-GameObject* EventSystem::RaycastUI(Vector2 screenPoint) {
-  struct Candidate {
-    GameObject* object;
-    bool overlay;
-    int sorting;
-    int order;
-  };
-  std::vector<Candidate> found;
-  int order = 0;
-  ForEachComponent([&](Component& c) {
-    auto* graphic = dynamic_cast<Graphic*>(&c);
-    if (!graphic) return true;
-    ++order;
-    if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) return true;
-    const Canvas* canvas = graphic->canvas();
-    RectTransform* rect = graphic->rectTransform();
-    if (!canvas || !canvas->isActiveAndEnabled() || !rect) return true;
-    if (!BlocksRaycasts(graphic->gameObject())) return true;
-    if (!RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, EventCamera(canvas))) return true;
-    const Canvas* root = canvas->rootCanvas();
-    found.push_back({graphic->gameObject(), !root || root->renderMode == RenderMode::ScreenSpaceOverlay,
-                     root ? root->sortingOrder : 0, order});
-    return true;
-  });
-  if (found.empty()) return nullptr;
-  const auto top = std::max_element(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-    if (a.overlay != b.overlay) return !a.overlay;
-    if (a.sorting != b.sorting) return a.sorting < b.sorting;
-    return a.order < b.order;
-  });
-  return top->object;
-}
-
-bool EventSystem::IsPointerOverGameObject(int pointerId) {
-  if (pointerId == kMousePointerId) {
-    if (!Input::mousePresent()) return false;
-    const Vector3 p = Input::mousePosition();
-    return RaycastUI({p.x, p.y}) != nullptr;
-  }
-  for (const Touch& t : Input::touches())
-    if (t.fingerId == pointerId) return RaycastUI(t.position) != nullptr;
-  return false;
 }
 
 }  // namespace platform

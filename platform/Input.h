@@ -51,9 +51,17 @@ class Input {
   static void Clear();
 };
 
+class Selectable;
+
+// The UI event system. Once a frame, before the updates, it turns the touches (and the mouse, while
+// no finger is down) into presses, clicks and drags of the UI under them: a press lands on the nearest
+// control (Selectable) at or above the topmost hit element; lifting the pointer over that same
+// control clicks it. A pointer that travels kDragThreshold pixels starts dragging the nearest scroll
+// view above the hit element, which cancels its press.
 class EventSystem {
  public:
   static constexpr int kMousePointerId = -1;
+  static constexpr float kDragThreshold = 10;
 
   // Whether a UI element that catches pointer hits lies under the pointer: the mouse (-1) once the
   // mouse has been reported, or a finger on the screen this frame.
@@ -61,6 +69,16 @@ class EventSystem {
   // The topmost such element under a screen point (later siblings and higher canvases on top); null
   // when none.
   static GameObject* RaycastUI(Vector2 screenPoint);
+
+  // The control a press at the point would land on; null when none.
+  static Selectable* ControlAt(Vector2 screenPoint);
+
+  // One frame of pointer handling; Application::Step calls it.
+  static void Process();
+  // Whether some pointer holds the control pressed now (a renderer shows it pressed).
+  static bool IsPressed(const Selectable* control);
+  // Forgets every pointer; runs on Application::Reset too.
+  static void Clear();
 };
 
 }  // namespace platform

@@ -14,8 +14,8 @@ class Object : public std::enable_shared_from_this<Object> {
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
-  const std::string& name() const { return name_; }
-  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& name() const;
+  void set_name(std::string name);
 
   // Stable for the life of the process; never reused.
   int64_t GetInstanceID() const { return instance_id_; }
@@ -27,7 +27,12 @@ class Object : public std::enable_shared_from_this<Object> {
   void MarkDestroyed() { destroyed_ = true; }
 
  private:
-  std::string name_;
+  // Held apart: most objects are components, which have no name of their own, and a frame walks many
+  // of them.
+  struct NameDelete {
+    void operator()(std::string* name) const noexcept;
+  };
+  std::unique_ptr<std::string, NameDelete> name_;
   int64_t instance_id_;
   bool destroyed_ = false;
 };

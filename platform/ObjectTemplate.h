@@ -43,7 +43,8 @@ class CloneMap {
 };
 
 // A component that points at other parts of its tree re-points its copy here (called on the copy,
-// before the copy is switched on).
+// before the copy is switched on). A copy also drops here what it must not share with the original:
+// handlers added in code, references it looks up again.
 class CloneReferences {
  public:
   virtual ~CloneReferences() = default;
@@ -51,7 +52,8 @@ class CloneReferences {
 };
 
 // A base for components that are copied with their copy constructor: the engine side of the copy
-// (identity, owner, lifecycle state) starts fresh and the derived classes' fields are copied.
+// (identity, owner, lifecycle state) starts fresh and the derived classes' fields are copied. Running
+// state a copy must not take goes in a platform::NotCopied struct.
 class CopyableComponent : public Component, public CloneReferences {
  public:
   CopyableComponent() = default;
@@ -64,7 +66,7 @@ template <class T>
 std::shared_ptr<Component> CloneByCopy(const T& component) {
   static_assert(std::is_copy_constructible_v<T>,
                 "a component cloned by copy must be copy-constructible: derive it from platform::CopyableComponent");
-  return std::make_shared<T>(component);
+  return MakeComponent<T>(component);
 }
 
 // One line in a class deriving (directly or not) from CopyableComponent: `PLATFORM_CLONE_BY_COPY(Coin)`.

@@ -61,14 +61,6 @@ bool BoxCollider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) co
   return true;
 }
 
-std::shared_ptr<Component> BoxCollider::CloneComponent() const {
-  auto c = std::make_shared<BoxCollider>();
-  c->isTrigger = isTrigger;
-  c->center = center;
-  c->size = size;
-  return c;
-}
-
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
   if (!(maxDistance >= 0)) return hits;

@@ -7,6 +7,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/ObjectTemplate.h"
 
 namespace platform {
 
@@ -31,7 +32,7 @@ struct RaycastHit {
   Transform* transform() const;
 };
 
-class Collider : public Component {
+class Collider : public CopyableComponent {
  public:
   bool isTrigger = false;
   // The first point where `ray` enters this collider within `maxDistance`.
@@ -46,7 +47,7 @@ class BoxCollider : public Collider {
   Vector3 size = Vector3::one();
 
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(BoxCollider)
 };
 
 class Physics {

@@ -1,12 +1,19 @@
 #include "platform/SaveStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Crypto.h"
@@ -20,26 +27,28 @@ namespace platform {
 namespace {
 
 constexpr std::array<uint8_t, 4> kMagic{'Z', 'S', 'A', 'V'};
-constexpr uint8_t kVersion = 1;
-constexpr size_t kMinFileSize = SaveStore::kHeaderSize + Crypto::kGcmNonceSize + Crypto::kGcmTagSize;
-// Derived keys kept in memory; a handful of files each with one salt, so this is never reached in play.
+// Version 1: one PBKDF2 key per file, from a salt of the file's own; read, never written.
+constexpr uint8_t kVersionOneKeyPerFile = 1;
+constexpr size_t kVersionOneHeaderSize = 4 + 1 + 4 + SaveStore::kSaltSize;
+// Version 2: one PBKDF2 key per password, a key per file from it by HKDF.
+constexpr uint8_t kVersion = 2;
+constexpr std::string_view kFileKeyInfo = "ZSAV 2 file key";
+constexpr size_t kSealOverhead = Crypto::kGcmNonceSize + Crypto::kGcmTagSize;
+// Password keys kept in memory: one per password in play, plus one per salt of version-1 files met.
 constexpr size_t kMaxCachedKeys = 64;
 
 using Key = std::array<uint8_t, 32>;
 using Salt = std::array<uint8_t, SaveStore::kSaltSize>;
 
-// PBKDF2 costs milliseconds by design; a save every few seconds would pay it each time. Keys are kept
-// per (password, salt, iterations), and a file keeps its salt from one write to the next, so only the
-// first write or read of each file in a process derives a key.
 struct State {
   std::mutex mutex;
   int iterations = SaveStore::kDefaultKeyIterations;
+  // By iterations | salt | password.
   std::map<std::string, Key> keys;
-  struct Remembered {
-    Salt salt;
-    int iterations;
-  };
-  std::map<std::string, Remembered> salts;  // by file path
+  // By password: the password salt this process writes with. The first one read under the password,
+  // so files written by earlier runs and this one share a key and the next start derives only one.
+  std::map<std::string, Salt, std::less<>> writeSalts;
+  std::map<std::pair<std::string, SaveStore::Operation>, int, std::less<>> failures;
 };
 
 State& GetState() {
@@ -53,12 +62,14 @@ const bool kResetHooked = [] {
     std::lock_guard lock(s.mutex);
     s.iterations = SaveStore::kDefaultKeyIterations;
     s.keys.clear();
-    s.salts.clear();
+    s.writeSalts.clear();
+    s.failures.clear();
   });
   return true;
 }();
 
-Key KeyFor(std::string_view password, const Salt& salt, int iterations) {
+// PBKDF2 costs milliseconds by design: derived once per password, salt and count, then kept.
+Key PasswordKey(std::string_view password, const Salt& salt, int iterations) {
   std::string index(reinterpret_cast<const char*>(&iterations), sizeof iterations);
   index.append(reinterpret_cast<const char*>(salt.data()), salt.size());
   index.append(password);
@@ -74,24 +85,99 @@ Key KeyFor(std::string_view password, const Salt& salt, int iterations) {
   return key;
 }
 
-void Remember(const fs::path& path, const Salt& salt, int iterations) {
-  auto& s = GetState();
-  std::lock_guard lock(s.mutex);
-  s.salts[path.string()] = {salt, iterations};
+Key FileKey(std::string_view password, const Salt& passwordSalt, const Salt& fileSalt, int iterations) {
+  return Crypto::Hkdf(PasswordKey(password, passwordSalt, iterations), fileSalt, kFileKeyInfo);
 }
 
-void Forget(const fs::path& path) {
+Salt RandomSalt() {
+  const auto fresh = Crypto::RandomBytes(SaveStore::kSaltSize);
+  Salt salt{};
+  std::copy(fresh.begin(), fresh.end(), salt.begin());
+  return salt;
+}
+
+Salt WriteSalt(std::string_view password) {
   auto& s = GetState();
   std::lock_guard lock(s.mutex);
-  s.salts.erase(path.string());
+  auto it = s.writeSalts.find(password);
+  if (it == s.writeSalts.end()) it = s.writeSalts.emplace(std::string(password), RandomSalt()).first;
+  return it->second;
+}
+
+void AdoptWriteSalt(std::string_view password, const Salt& salt) {
+  auto& s = GetState();
+  std::lock_guard lock(s.mutex);
+  if (!s.writeSalts.contains(password)) s.writeSalts.emplace(std::string(password), salt);
+}
+
+int InjectedFailure(std::string_view id, SaveStore::Operation operation) {
+  auto& s = GetState();
+  std::lock_guard lock(s.mutex);
+  auto it = s.failures.find(std::pair(std::string(id), operation));
+  return it == s.failures.end() ? 0 : it->second;
+}
+
+bool AcceptedIterations(uint32_t count) {
+  return count == static_cast<uint32_t>(SaveStore::kDefaultKeyIterations) ||
+         count == static_cast<uint32_t>(SaveStore::KeyIterations());
 }
 
 std::string Quote(std::string_view id) { return "\"" + std::string(id) + "\""; }
 
-std::optional<std::vector<uint8_t>> Fail(std::string* error, const std::string& message) {
-  Log::Error("SaveStore: " + message);
-  if (error) *error = message;
+// Missing files are a first start, not an error: reported to the caller only.
+std::nullopt_t Fail(SaveStore::Error* error, SaveStore::Failure failure, const std::string& message) {
+  if (failure != SaveStore::Failure::Missing) Log::Error("SaveStore: " + message);
+  if (error) *error = {failure, message};
   return std::nullopt;
+}
+
+// The whole file, never more than a save file can be. A file that is not there is Missing; one that is
+// there but cannot be read is Unreadable, since it may well be intact.
+std::optional<std::vector<uint8_t>> ReadFile(const fs::path& path, std::string_view id, SaveStore::Error* error) {
+  using F = SaveStore::Failure;
+  const auto unreadable = [&](int code) {
+    return Fail(error, F::Unreadable, "cannot read the save file " + Quote(id) + ": " + std::strerror(code));
+  };
+  if (const int injected = InjectedFailure(id, SaveStore::Operation::Read)) return unreadable(injected);
+  // Non-blocking, so that a pipe in the file's place cannot stall the open.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    const int code = errno;
+    if (code == ENOENT || code == ENOTDIR) return Fail(error, F::Missing, "there is no save file " + Quote(id));
+    return unreadable(code);
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return unreadable(errno);
+  if (!S_ISREG(info.st_mode)) return Fail(error, F::Missing, "there is no save file " + Quote(id));
+  const auto tooLarge = [&](uint64_t size) {
+    return Fail(error, F::Damaged,
+                "the file " + Quote(id) + " is too large for a save file (" + std::to_string(size) +
+                    " bytes; at most " + std::to_string(SaveStore::kMaxFileSize) + ")");
+  };
+  if (static_cast<uint64_t>(info.st_size) > SaveStore::kMaxFileSize) return tooLarge(info.st_size);
+
+  // The size is a hint; the file may grow or shrink while it is read.
+  std::vector<uint8_t> bytes(static_cast<size_t>(info.st_size) + 1);
+  size_t got = 0;
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > SaveStore::kMaxFileSize) return tooLarge(got);
+      bytes.resize(std::min(bytes.size() * 2, SaveStore::kMaxFileSize + 1));
+    }
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return unreadable(errno);
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  bytes.resize(got);
+  return bytes;
 }
 
 std::string Stamp() {
@@ -119,8 +205,8 @@ std::optional<fs::path> SaveStore::PathOf(std::string_view id) {
 }
 
 void SaveStore::SetKeyIterations(int iterations) {
-  if (iterations < 1 || iterations > kMaxKeyIterations) {
-    Log::Error("SaveStore: key iterations must be between 1 and " + std::to_string(kMaxKeyIterations) +
+  if (iterations < 1 || iterations > kDefaultKeyIterations) {
+    Log::Error("SaveStore: key iterations must be between 1 and " + std::to_string(kDefaultKeyIterations) +
                "; got " + std::to_string(iterations));
     return;
   }
@@ -135,6 +221,14 @@ int SaveStore::KeyIterations() {
   return s.iterations;
 }
 
+void SaveStore::SetFailure(std::string_view id, Operation operation, int error) {
+  auto& s = GetState();
+  std::lock_guard lock(s.mutex);
+  auto key = std::pair(std::string(id), operation);
+  if (error == 0) s.failures.erase(key);
+  else s.failures[std::move(key)] = error;
+}
+
 bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::string_view password) {
   const auto path = PathOf(id);
   if (!path) return false;
@@ -142,38 +236,32 @@ bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::s
     Log::Error("SaveStore: cannot save " + Quote(id) + " without a password");
     return false;
   }
+  // What would not be read back is not written either.
+  if (bytes.size() > kMaxFileSize - kHeaderSize - kSealOverhead) {
+    Log::Error("SaveStore: cannot save " + Quote(id) + ": " + std::to_string(bytes.size()) +
+               " bytes is more than a save file holds (" + std::to_string(kMaxFileSize) + ")");
+    return false;
+  }
   try {
     const int iterations = KeyIterations();
-    Salt salt{};
-    bool reuse = false;
-    {
-      auto& s = GetState();
-      std::lock_guard lock(s.mutex);
-      if (auto it = s.salts.find(path->string()); it != s.salts.end() && it->second.iterations == iterations) {
-        salt = it->second.salt;
-        reuse = true;
-      }
-    }
-    if (!reuse) {
-      const auto fresh = Crypto::RandomBytes(kSaltSize);
-      std::copy(fresh.begin(), fresh.end(), salt.begin());
-    }
-    const auto sealed = Crypto::SealGcm(KeyFor(password, salt, iterations), bytes);
-
+    const Salt passwordSalt = WriteSalt(password);
+    const Salt fileSalt = RandomSalt();
     std::vector<uint8_t> file;
-    file.reserve(kHeaderSize + sealed.size());
+    file.reserve(kHeaderSize + kSealOverhead + bytes.size());
     file.insert(file.end(), kMagic.begin(), kMagic.end());
     file.push_back(kVersion);
     const auto count = static_cast<uint32_t>(iterations);
     for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<uint8_t>(count >> shift));
-    file.insert(file.end(), salt.begin(), salt.end());
+    file.insert(file.end(), passwordSalt.begin(), passwordSalt.end());
+    file.insert(file.end(), fileSalt.begin(), fileSalt.end());
+    const auto sealed =
+        Crypto::SealGcm(FileKey(password, passwordSalt, fileSalt, iterations), bytes, std::span(file));
     file.insert(file.end(), sealed.begin(), sealed.end());
 
     if (!Files::WriteAllBytes(*path, file)) {
       Log::Error("SaveStore: could not write " + Quote(id));
       return false;
     }
-    Remember(*path, salt, iterations);
     return true;
   } catch (const std::exception& e) {
     Log::Error("SaveStore: could not seal " + Quote(id) + ": " + e.what());
@@ -186,51 +274,62 @@ bool SaveStore::SaveJson(std::string_view id, const nlohmann::json& value, std::
   return Save(id, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), password);
 }
 
-std::optional<std::vector<uint8_t>> SaveStore::Load(std::string_view id, std::string_view password,
-                                                    std::string* error) {
+std::optional<std::vector<uint8_t>> SaveStore::Load(std::string_view id, std::string_view password, Error* error) {
+  using F = Failure;
   const auto path = PathOf(id);
-  if (!path) return Fail(error, "refused identifier " + Quote(id));
-  if (password.empty()) return Fail(error, "cannot open " + Quote(id) + " without a password");
-  if (!Files::Exists(*path)) return Fail(error, "there is no save file " + Quote(id));
-  const auto file = Files::ReadAllBytes(*path);
-  if (!file) return Fail(error, "cannot read the save file " + Quote(id));
+  if (!path) return Fail(error, F::Refused, "refused identifier " + Quote(id));
+  if (password.empty()) return Fail(error, F::Refused, "cannot open " + Quote(id) + " without a password");
+  const auto read = ReadFile(*path, id, error);
+  if (!read) return std::nullopt;
+  const std::span<const uint8_t> file(*read);
 
-  if (file->size() < kHeaderSize || !std::equal(kMagic.begin(), kMagic.end(), file->begin()))
-    return Fail(error, "the file " + Quote(id) + " is not a save file (" + std::to_string(file->size()) + " bytes)");
-  if ((*file)[4] != kVersion)
-    return Fail(error, "the save file " + Quote(id) + " has unknown format version " + std::to_string((*file)[4]));
+  if (file.size() < 5 || !std::equal(kMagic.begin(), kMagic.end(), file.begin()))
+    return Fail(error, F::Damaged,
+                "the file " + Quote(id) + " is not a save file (" + std::to_string(file.size()) + " bytes)");
+  const uint8_t version = file[4];
+  if (version != kVersion && version != kVersionOneKeyPerFile)
+    return Fail(error, F::Damaged,
+                "the save file " + Quote(id) + " has unknown format version " + std::to_string(version));
+  const size_t headerSize = version == kVersion ? kHeaderSize : kVersionOneHeaderSize;
+  if (file.size() < headerSize + kSealOverhead)
+    return Fail(error, F::Damaged,
+                "the save file " + Quote(id) + " is cut short (" + std::to_string(file.size()) + " bytes)");
   uint32_t count = 0;
-  for (int i = 0; i < 4; ++i) count |= static_cast<uint32_t>((*file)[5 + i]) << (8 * i);
-  if (count < 1 || count > static_cast<uint32_t>(kMaxKeyIterations))
-    return Fail(error, "the save file " + Quote(id) + " has a damaged header");
-  if (file->size() < kMinFileSize)
-    return Fail(error, "the save file " + Quote(id) + " is cut short (" + std::to_string(file->size()) + " bytes)");
-  Salt salt{};
-  std::copy_n(file->begin() + 9, kSaltSize, salt.begin());
+  for (int i = 0; i < 4; ++i) count |= static_cast<uint32_t>(file[5 + i]) << (8 * i);
+  if (!AcceptedIterations(count))
+    return Fail(error, F::Damaged,
+                "the save file " + Quote(id) + " has a damaged header: it asks for " + std::to_string(count) +
+                    " key iterations, which this store never writes");
   const int iterations = static_cast<int>(count);
+  Salt passwordSalt{};
+  std::copy_n(file.begin() + 9, kSaltSize, passwordSalt.begin());
 
   try {
-    const auto key = KeyFor(password, salt, iterations);
-    auto plain = Crypto::OpenGcm(key, std::span(*file).subspan(kHeaderSize));
+    std::optional<std::vector<uint8_t>> plain;
+    if (version == kVersion) {
+      Salt fileSalt{};
+      std::copy_n(file.begin() + 9 + kSaltSize, kSaltSize, fileSalt.begin());
+      plain = Crypto::OpenGcm(FileKey(password, passwordSalt, fileSalt, iterations), file.subspan(headerSize),
+                              file.first(headerSize));
+      if (plain && iterations == KeyIterations()) AdoptWriteSalt(password, passwordSalt);
+    } else {
+      plain = Crypto::OpenGcm(PasswordKey(password, passwordSalt, iterations), file.subspan(headerSize));
+    }
     if (!plain)
-      return Fail(error, "the save file " + Quote(id) +
-                             " does not open: it was altered, cut short or sealed under another password");
-    Remember(*path, salt, iterations);
+      return Fail(error, F::Damaged,
+                  "the save file " + Quote(id) +
+                      " does not open: it was altered, cut short or sealed under another password");
     return plain;
   } catch (const std::exception& e) {
-    return Fail(error, "cannot open the save file " + Quote(id) + ": " + e.what());
+    return Fail(error, F::Unreadable, "cannot open the save file " + Quote(id) + ": " + e.what());
   }
 }
 
-std::optional<nlohmann::json> SaveStore::LoadJson(std::string_view id, std::string_view password,
-                                                  std::string* error) {
+std::optional<nlohmann::json> SaveStore::LoadJson(std::string_view id, std::string_view password, Error* error) {
   const auto bytes = Load(id, password, error);
   if (!bytes) return std::nullopt;
   auto value = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
-  if (value.is_discarded()) {
-    Fail(error, "the save file " + Quote(id) + " does not hold JSON");
-    return std::nullopt;
-  }
+  if (value.is_discarded()) return Fail(error, Failure::Damaged, "the save file " + Quote(id) + " does not hold JSON");
   return value;
 }
 
@@ -241,9 +340,7 @@ bool SaveStore::Exists(std::string_view id) {
 
 bool SaveStore::Delete(std::string_view id) {
   const auto path = PathOf(id);
-  if (!path) return false;
-  Forget(*path);
-  return Files::Delete(*path);
+  return path && Files::Delete(*path);
 }
 
 std::optional<fs::path> SaveStore::KeepUnreadable(std::string_view id) {
@@ -257,12 +354,12 @@ std::optional<fs::path> SaveStore::KeepUnreadable(std::string_view id) {
   fs::path target = path->parent_path() / base;
   std::error_code ec;
   for (int n = 2; fs::exists(fs::symlink_status(target, ec)); ++n) target = path->parent_path() / (base + "-" + std::to_string(n));
-  fs::rename(*path, target, ec);
+  if (const int injected = InjectedFailure(id, Operation::KeepAside)) ec = std::error_code(injected, std::generic_category());
+  else fs::rename(*path, target, ec);
   if (ec) {
     Log::Error("SaveStore: could not move the save file " + Quote(id) + " aside: " + ec.message());
     return std::nullopt;
   }
-  Forget(*path);
   return target;
 }
 

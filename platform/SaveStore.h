@@ -1,12 +1,16 @@
 #pragma once
 // The encrypted save-file store: one object per identifier, a file of that name in the persistent-data
-// folder, sealed with AES-256-GCM under a key derived from a password (PBKDF2-HMAC-SHA256 with a
-// random salt of the file's own). A file that was altered, cut short or sealed under another password
+// folder, sealed with AES-256-GCM. A file that was altered, cut short or sealed under another password
 // never opens; a write replaces the old file atomically.
 //
-// File layout: "ZSAV" | version (1) | key iterations (uint32, little endian) | salt (16) | sealed body
-// (nonce | cipher text | tag). The header is not sealed, but changing any byte of it changes the key,
-// so the body no longer opens.
+// Keys: one PBKDF2-HMAC-SHA256 derivation of the password per process (its salt is kept in every file,
+// and a process writes with the salt it first read, so all files of a device share it), and from that
+// password key a key of each file's own by HKDF-SHA256 with a random salt that every write renews.
+//
+// File layout: "ZSAV" | version 2 | key iterations (uint32, little endian) | password salt (16) |
+// file salt (16) | sealed body (nonce | cipher text | tag); the header is authenticated with the body.
+// Files of version 1 ("ZSAV" | 1 | iterations | salt (16) | sealed body, the key being PBKDF2 of the
+// password with that salt) still open; the next save of their object writes version 2.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -22,23 +26,36 @@ namespace platform {
 class SaveStore {
  public:
   static constexpr int kDefaultKeyIterations = 10'000;
-  // Files asking for more are taken as damaged rather than ground through for minutes.
-  static constexpr int kMaxKeyIterations = 1'000'000;
   static constexpr size_t kSaltSize = 16;
-  static constexpr size_t kHeaderSize = 4 + 1 + 4 + kSaltSize;
+  static constexpr size_t kHeaderSize = 4 + 1 + 4 + kSaltSize + kSaltSize;
+  // No player-state object comes near this; a larger file is not one of ours and is not read.
+  static constexpr size_t kMaxFileSize = size_t{16} << 20;
 
-  // false (and a logged error) for a refused identifier, an empty password or a failed write; the old
-  // file is then untouched.
+  // Why a load gave nothing.
+  enum class Failure {
+    Refused,     // a refused identifier or no password: no file was looked at
+    Missing,     // there is no file under the identifier
+    Unreadable,  // the file is there but could not be read (access, open files, I/O): it may be intact
+    Damaged,     // the file was read and failed its check: not ours, altered, cut short, too large,
+                 // sealed under another password or not the JSON asked for
+  };
+  struct Error {
+    Failure failure = Failure::Missing;
+    std::string message;
+  };
+
+  // false (and a logged error) for a refused identifier, an empty password, content too large or a
+  // failed write; the old file is then untouched.
   static bool Save(std::string_view id, std::span<const uint8_t> bytes, std::string_view password);
   // Compact JSON text; invalid UTF-8 in strings is replaced rather than refused.
   static bool SaveJson(std::string_view id, const nlohmann::json& value, std::string_view password);
 
-  // nullopt (and a logged error) when the file is missing, refused, damaged or sealed under another
-  // password; `error` then receives the reason.
+  // nullopt (and a logged error) when the file is missing, unreadable, damaged or refused; `error` then
+  // says which and why.
   static std::optional<std::vector<uint8_t>> Load(std::string_view id, std::string_view password,
-                                                  std::string* error = nullptr);
+                                                  Error* error = nullptr);
   static std::optional<nlohmann::json> LoadJson(std::string_view id, std::string_view password,
-                                                std::string* error = nullptr);
+                                                Error* error = nullptr);
 
   static bool Exists(std::string_view id);
   // True when a file was removed.
@@ -54,10 +71,17 @@ class SaveStore {
   // The file of `id` in Files::PersistentDataPath(); nullopt (logged) for a refused identifier.
   static std::optional<std::filesystem::path> PathOf(std::string_view id);
 
-  // PBKDF2 iterations for files written from now on (reading uses each file's own count). Tests and
-  // benchmarks lower it; Application::Reset restores the default.
+  // PBKDF2 iterations for files written from now on, between 1 and the default. A file is read only
+  // when it asks for the default or this count: a count this store never writes is damage, not work
+  // to do. Tests and benchmarks lower it; Application::Reset restores the default.
   static void SetKeyIterations(int iterations);
   static int KeyIterations();
+
+  // Tests: from now on reading the file of `id` (Read), or moving it aside (KeepAside), fails with the
+  // system error `error` (EACCES, EMFILE, EIO, EROFS ...), as a locked file, a process out of file
+  // handles, a failing disk or a read-only folder would make it; 0 clears. Application::Reset clears all.
+  enum class Operation { Read, KeepAside };
+  static void SetFailure(std::string_view id, Operation operation, int error);
 };
 
 }  // namespace platform

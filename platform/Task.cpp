@@ -28,6 +28,11 @@ PendingRoutine& PendingRoutineSlot() {
   return slot;
 }
 
+std::shared_ptr<RoutineLink>& CurrentRoutine() {
+  thread_local std::shared_ptr<RoutineLink> current;
+  return current;
+}
+
 }  // namespace detail
 
 void PostToMainThread(std::function<void()> work) { MainThread::Post(std::move(work)); }

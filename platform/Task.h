@@ -4,7 +4,8 @@
 // A task starts at once when called and runs until its first wait. Awaiting a finished task continues
 // at once; a failure reaches the awaiter as the exception. A failure that nobody awaited is logged when
 // the task is let go. A coroutine parked on a wait that can never end (its source dropped, the app
-// reset, its owning component destroyed) is destroyed, never leaked.
+// reset, its owning component destroyed) is destroyed, never leaked. A task started while a component's
+// routine runs belongs to that routine and ends with it.
 #include <atomic>
 #include <coroutine>
 #include <exception>
@@ -19,14 +20,49 @@
 
 namespace platform {
 
+struct LifeToken;
+
 namespace detail {
+// Which routine a coroutine frame belongs to. A frame started while a routine runs hangs under the frame
+// that started it, so whatever a routine awaits or keeps dies with the routine's owner. Letting a task go
+// (Forget) unhooks it, and everything it started, from that owner.
+struct RoutineLink {
+  std::shared_ptr<RoutineLink> parent;
+  std::shared_ptr<LifeToken> token;  // on the root of a routine only
+  bool let_go = false;
+
+  LifeToken* Owner() const {
+    for (const RoutineLink* link = this; link; link = link->parent.get()) {
+      if (link->let_go) return nullptr;
+      if (link->token) return link->token.get();
+    }
+    return nullptr;
+  }
+};
+
+// The routine of the frame running now on this thread, if any.
+std::shared_ptr<RoutineLink>& CurrentRoutine();
+
+// Runs a piece of a frame as that frame's routine, then puts back what ran before.
+class RunningAs {
+ public:
+  explicit RunningAs(std::shared_ptr<RoutineLink> link) : previous_(std::exchange(CurrentRoutine(), std::move(link))) {}
+  ~RunningAs() { CurrentRoutine() = std::move(previous_); }
+  RunningAs(const RunningAs&) = delete;
+  RunningAs& operator=(const RunningAs&) = delete;
+
+ private:
+  std::shared_ptr<RoutineLink> previous_;
+};
+
 // Where a routine's suspended frame is parked; its owner can end it from here at once.
 struct FrameSlot {
   std::coroutine_handle<> handle;
+  std::shared_ptr<RoutineLink> link;
 };
 }  // namespace detail
 
-// Liveness of whatever owns a routine (a component). A routine whose owner is gone is not resumed.
+// Liveness of whatever owns routines (a component). A routine whose owner is gone is not resumed.
 struct LifeToken {
   bool alive = true;
   std::vector<std::weak_ptr<detail::FrameSlot>> parked;
@@ -39,7 +75,8 @@ struct LifeToken {
       parked.clear();
       for (auto& weak : slots)
         if (auto slot = weak.lock())
-          if (auto h = std::exchange(slot->handle, {})) h.destroy();
+          if (slot->link->Owner() == this)  // not one let go since it was parked
+            if (auto h = std::exchange(slot->handle, {})) h.destroy();
     }
   }
 };
@@ -49,13 +86,12 @@ namespace detail {
 struct Continuation {
   std::coroutine_handle<> handle;  // a coroutine that no one owns
   std::shared_ptr<FrameSlot> slot;  // a routine's frame, emptied when its owner stops it
-  std::weak_ptr<LifeToken> owner;
 
   bool Empty() const { return slot ? !slot->handle : !handle; }
   bool OwnerGone() const {
     if (!slot) return false;
-    auto token = owner.lock();
-    return !token || !token->alive;
+    const LifeToken* owner = slot->link->Owner();
+    return owner && !owner->alive;
   }
   std::coroutine_handle<> Release() { return slot ? std::exchange(slot->handle, {}) : std::exchange(handle, {}); }
   // Destroys the parked coroutine (used when its wait can never end).
@@ -66,15 +102,18 @@ struct Continuation {
   void Resume() {
     if (Empty()) return;
     if (OwnerGone()) return Drop();
+    RunningAs running(slot ? slot->link : nullptr);
     Release().resume();
   }
-  // For symmetric transfer: the handle to run next, or a no-op one.
+  // For symmetric transfer: the handle to run next, or a no-op one. Whoever resumed the frame that hands
+  // over puts the running routine back once the chain suspends.
   std::coroutine_handle<> Take() {
     if (Empty()) return std::noop_coroutine();
     if (OwnerGone()) {
       Drop();
       return std::noop_coroutine();
     }
+    CurrentRoutine() = slot ? slot->link : nullptr;
     return Release();
   }
 };
@@ -87,6 +126,7 @@ struct StateBase {
   bool done = false;
   bool observed = false;
   std::vector<Continuation> continuations;
+  std::weak_ptr<RoutineLink> routine;  // of the frame computing it, when started inside a routine
 
   ~StateBase() {
     if (error && !observed) ReportUnobserved(error);
@@ -112,22 +152,22 @@ struct State : StateBase {
 template <>
 struct State<void> : StateBase {};
 
-// Routine ownership handed to the next coroutine frame that is created (see Component::StartCoroutine).
+// The callable of a routine, handed to the first coroutine frame it creates (see Component::StartCoroutine).
 struct PendingRoutine {
-  std::shared_ptr<LifeToken> owner;
   std::shared_ptr<void> keep_alive;
 };
 PendingRoutine& PendingRoutineSlot();
 
-// The owner of the frame that is suspending, when it is a routine.
+// How the frame that is suspending can be resumed: through a slot its owner can empty when it belongs
+// to a routine, as a plain handle otherwise.
 template <class P>
 Continuation MakeContinuation(std::coroutine_handle<P> h) {
   Continuation c;
-  if constexpr (requires { h.promise().routine_owner; }) {
-    if (auto& token = h.promise().routine_owner) {
-      c.slot = std::make_shared<FrameSlot>(FrameSlot{h});
-      c.owner = token;
-      auto& parked = token->parked;
+  if constexpr (requires { h.promise().Suspending(); }) {
+    const auto& link = h.promise().Suspending();
+    if (LifeToken* owner = link ? link->Owner() : nullptr) {
+      c.slot = std::make_shared<FrameSlot>(FrameSlot{h, link});
+      auto& parked = owner->parked;
       if (parked.size() >= 16)
         std::erase_if(parked, [](const std::weak_ptr<FrameSlot>& w) { return w.expired(); });
       parked.push_back(c.slot);
@@ -143,21 +183,45 @@ class PromiseBase {
  public:
   PromiseBase() : state_(std::make_shared<State<T>>()) {
     auto& pending = PendingRoutineSlot();
-    if (pending.owner) {
-      routine_owner = std::exchange(pending.owner, nullptr);
-      keep_alive_ = std::exchange(pending.keep_alive, nullptr);
+    if (pending.keep_alive) keep_alive_ = std::exchange(pending.keep_alive, nullptr);
+    if (const auto& current = CurrentRoutine()) {
+      link_ = std::make_shared<RoutineLink>();
+      link_->parent = current;
+      state_->routine = link_;
     }
   }
   ~PromiseBase() {
     // Destroyed before finishing: whoever awaits it can never continue.
     if (!finished_) state_->Abandon();
   }
-  std::suspend_never initial_suspend() noexcept { return {}; }
+
+  // The body starts at once, as its own routine's frame; what ran before comes back at its first
+  // suspension.
+  struct InitialAwaiter {
+    PromiseBase* promise;
+    bool await_ready() const noexcept { return true; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    void await_resume() const noexcept {
+      promise->starter_ = std::exchange(CurrentRoutine(), promise->link_);
+      promise->starting_ = true;
+    }
+  };
+  InitialAwaiter initial_suspend() noexcept { return {this}; }
+
+  // Called by every awaiter as the frame suspends; the frame's routine link.
+  const std::shared_ptr<RoutineLink>& Suspending() noexcept {
+    if (starting_) {
+      starting_ = false;
+      CurrentRoutine() = std::move(starter_);
+    }
+    return link_;
+  }
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> h) noexcept {
+      h.promise().Suspending();
       auto state = h.promise().state_;
       auto keep = std::move(h.promise().keep_alive_);
       h.promise().finished_ = true;
@@ -175,11 +239,12 @@ class PromiseBase {
   FinalAwaiter final_suspend() noexcept { return {}; }
   void unhandled_exception() noexcept { state_->error = std::current_exception(); }
 
-  std::shared_ptr<LifeToken> routine_owner;
-
  protected:
   std::shared_ptr<State<T>> state_;
   std::shared_ptr<void> keep_alive_;
+  std::shared_ptr<RoutineLink> link_;
+  std::shared_ptr<RoutineLink> starter_;  // the routine that ran when the body started
+  bool starting_ = false;
   bool finished_ = false;
 };
 
@@ -229,8 +294,12 @@ class TaskBase {
     if (!IsCompleted()) throw std::logic_error("Task is not completed");
     return TaskAwaiter<T>(state_).await_resume();
   }
-  // Lets the task run on its own; a failure is logged.
-  void Forget() { state_.reset(); }
+  // Lets the task run on its own, even when it was started inside a routine; a failure is logged.
+  void Forget() {
+    if (state_)
+      if (auto link = state_->routine.lock()) link->let_go = true;
+    state_.reset();
+  }
 
   TaskAwaiter<T> operator co_await() const { return TaskAwaiter<T>(state_); }
 

@@ -221,6 +221,14 @@ void RenderTexture::set_active(std::shared_ptr<RenderTexture> texture) { Active(
 
 // ---- Sprite ----
 
+std::shared_ptr<Sprite> Sprite::CreateUnloaded(std::string name, Vector2 size, Vector2 pivot) {
+  auto s = std::make_shared<Sprite>();
+  s->set_name(std::move(name));
+  s->rect_ = Rect(0, 0, size.x < 0 ? 0 : size.x, size.y < 0 ? 0 : size.y);
+  s->pivot_ = pivot;
+  return s;
+}
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot,
                                        float pixelsPerUnit) {
   if (!texture) {

@@ -96,6 +96,9 @@ class Sprite : public Object {
   // None (logged) without a texture or for a rectangle outside it.
   static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, const Rect& rect, Vector2 pivot,
                                         float pixelsPerUnit = 100);
+  // An authored sprite known by name and size whose pixels a renderer loads itself (sprite sheets);
+  // it has no texture here.
+  static std::shared_ptr<Sprite> CreateUnloaded(std::string name, Vector2 size, Vector2 pivot = {0.5f, 0.5f});
 
   const std::shared_ptr<Texture2D>& texture() const { return texture_; }
   const Rect& rect() const { return rect_; }

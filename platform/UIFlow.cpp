@@ -134,7 +134,7 @@ bool SceneLoader::LoadSceneAsync(const std::string& name) {
   progress_ = 0;
   target_ = name;
   Ref<SceneLoader> self(this);
-  loadedHandle_ = SceneManager::sceneLoaded().Add([self](Scene* scene) {
+  loaded_ = SceneManager::sceneLoaded().Connect([self](Scene* scene) {
     SceneLoader* loader = self.get();
     if (!loader || !loader->loading_ || !scene || scene->name() != loader->target_) return;
     loader->Unsubscribe();
@@ -152,9 +152,7 @@ bool SceneLoader::LoadSceneAsync(const std::string& name) {
   return true;
 }
 
-void SceneLoader::Unsubscribe() {
-  if (loadedHandle_) SceneManager::sceneLoaded().Remove(std::exchange(loadedHandle_, 0));
-}
+void SceneLoader::Unsubscribe() { loaded_.Disconnect(); }
 
 // Deactivated before the load was requested: the routine is gone, so the load is abandoned.
 void SceneLoader::OnDisable() {
@@ -165,7 +163,5 @@ void SceneLoader::OnDisable() {
   loading_ = false;
   progress_ = 0;
 }
-
-void SceneLoader::OnDestroy() { Unsubscribe(); }
 
 }  // namespace platform

@@ -102,14 +102,13 @@ class SceneLoader : public Component {
   float Progress() const { return progress_; }
 
   void OnDisable() override;
-  void OnDestroy() override;
 
  private:
   void Unsubscribe();
   bool loading_ = false;
   float progress_ = 0;
   std::string target_;
-  EventHandle loadedHandle_ = 0;
+  Connection loaded_;
 };
 
 }  // namespace platform

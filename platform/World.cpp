@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <span>
 
 #include "platform/Log.h"
 #include "platform/Task.h"
@@ -9,7 +10,18 @@
 namespace platform {
 
 namespace {
-constexpr size_t kNoIndex = static_cast<size_t>(-1);
+constexpr uint32_t kNoIndex = Component::kNotRegistered;
+
+// A registered component's state as the passes see it: its hooks (detail::k*Hook), and these.
+constexpr uint8_t kHookBits = detail::kAllHooks;
+constexpr uint8_t kEnabled = 8;   // OnEnable told, OnDisable not yet
+constexpr uint8_t kStarted = 16;
+constexpr uint8_t kUpdateReady = kEnabled | kStarted | detail::kUpdateHook;
+constexpr uint8_t kLateUpdateReady = kEnabled | kStarted | detail::kLateUpdateHook;
+
+uint8_t StateOf(uint8_t hooks, bool enabled, bool started) {
+  return static_cast<uint8_t>((hooks & kHookBits) | (enabled ? kEnabled : 0) | (started ? kStarted : 0));
+}
 
 std::map<std::string, SceneManager::Builder>& Builders() {
   static std::map<std::string, SceneManager::Builder> builders;
@@ -17,9 +29,9 @@ std::map<std::string, SceneManager::Builder>& Builders() {
 }
 }  // namespace
 
-void SafeCall(Component& c, const char* hook, const std::function<void()>& fn) {
+void LogHookFailure(Component& c, const char* hook, const std::exception_ptr& error) {
   try {
-    fn();
+    std::rethrow_exception(error);
   } catch (const std::exception& e) {
     auto* o = c.gameObject();
     Log::Error(std::string("Exception in ") + hook + " of '" + (o ? o->name() : std::string("?")) + "': " + e.what());
@@ -43,50 +55,77 @@ std::vector<Scene*> World::Scenes() {
 }
 
 void World::Register(Component* c) {
-  c->live_index_ = live_.size();
+  c->live_index_ = static_cast<uint32_t>(live_.size());
   live_.push_back(c);
+  state_.push_back(StateOf(c->hooks_, c->enable_notified_, c->started_));
+  if (!c->started_) unstarted_.push_back(c->live_index_);
+  if (c->hooks_ & detail::kUpdateHook) updating_.push_back(c->live_index_);
+  if (c->hooks_ & detail::kLateUpdateHook) late_updating_.push_back(c->live_index_);
 }
 
 void World::Unregister(Component* c) {
   if (c->live_index_ == kNoIndex || c->live_index_ >= live_.size() || live_[c->live_index_] != c) return;
   live_[c->live_index_] = nullptr;
+  state_[c->live_index_] = 0;
   c->live_index_ = kNoIndex;
   ++holes_;
 }
 
+void World::Sync(const Component* c) {
+  const size_t i = c->live_index_;
+  if (i >= live_.size() || live_[i] != c) return;
+  state_[i] = StateOf(c->hooks_, c->enable_notified_, c->started_);
+}
+
+// Only the components still waiting for their Start are looked at; the ones registered during this
+// pass wait for the next frame.
 void World::RunStarts() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_ && !c->started_) {
-      c->started_ = true;
-      SafeCall(*c, "Start", [c] { c->Start(); });
+  const size_t count = unstarted_.size();
+  size_t kept = 0;
+  for (size_t k = 0; k < count && k < unstarted_.size(); ++k) {
+    const size_t i = unstarted_[k];
+    Component* c = i < live_.size() ? live_[i] : nullptr;
+    if (!c || (state_[i] & kStarted)) continue;
+    if (!(state_[i] & kEnabled)) {
+      unstarted_[kept++] = i;
+      continue;
     }
+    c->started_ = true;
+    Sync(c);
+    if (c->hooks_ & detail::kStartHook) SafeCall(*c, "Start", [c] { c->Start(); });
+  }
+  if (kept < count && count <= unstarted_.size())
+    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
+                     unstarted_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+// In registration order; the state is read beside the components, so a pass touches only the ones it
+// calls. Components registered during the pass wait for the next one.
+template <uint8_t Ready, class Call>
+void World::RunPass(const std::vector<size_t>* roster, const char* hook, Call call) {
+  const size_t count = roster ? roster->size() : live_.size();
+  for (size_t k = 0; k < count; ++k) {
+    size_t i = k;
+    if (roster) {
+      if (k >= roster->size()) break;  // the engine was reset by a call
+      i = (*roster)[k];
+    }
+    if (i >= state_.size() || (state_[i] & Ready) != Ready) continue;
+    Component* c = live_[i];
+    SafeCall(*c, hook, [c, &call] { call(*c); });
   }
 }
 
 void World::RunUpdates() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_ && c->started_) SafeCall(*c, "Update", [c] { c->Update(); });
-  }
+  RunPass<kUpdateReady>(&updating_, "Update", [](Component& c) { c.Update(); });
 }
 
 void World::RunLateUpdates() {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_ && c->started_) SafeCall(*c, "LateUpdate", [c] { c->LateUpdate(); });
-  }
+  RunPass<kLateUpdateReady>(&late_updating_, "LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void World::Broadcast(void (*call)(Component&, bool), bool arg) {
-  const size_t n = live_.size();
-  for (size_t i = 0; i < n && i < live_.size(); ++i) {
-    Component* c = live_[i];
-    if (c && c->enable_notified_) SafeCall(*c, "application callback", [c, call, arg] { call(*c, arg); });
-  }
+  RunPass<kEnabled>(nullptr, "application callback", [call, arg](Component& c) { call(c, arg); });
 }
 
 void World::EndOfFrame() {
@@ -113,34 +152,64 @@ void World::EndOfFrame() {
   // Destroyed objects stay in memory until here, so callers up the stack may still touch them.
   auto dead = std::move(graveyard_);
   graveyard_.clear();
+  dead.clear();
+  // The list's room is kept for the next teardown of that size.
+  if (graveyard_.empty()) graveyard_.swap(dead);
 }
 
 void World::Compact() {
+  // The rosters name components by index: hold them by pointer while the indices move.
+  const auto hold = [this](std::vector<size_t>& roster) {
+    std::vector<Component*> held;
+    held.reserve(roster.size());
+    for (size_t i : roster)
+      if (i < live_.size() && live_[i]) held.push_back(live_[i]);
+    return held;
+  };
+  auto unstarted = hold(unstarted_);
+  auto updating = hold(updating_);
+  auto late_updating = hold(late_updating_);
   size_t w = 0;
   for (size_t r = 0; r < live_.size(); ++r) {
     if (!live_[r]) continue;
-    live_[r]->live_index_ = w;
+    live_[r]->live_index_ = static_cast<uint32_t>(w);
+    state_[w] = state_[r];
     live_[w++] = live_[r];
   }
   live_.resize(w);
+  state_.resize(w);
   holes_ = 0;
+  const auto restore = [](std::vector<size_t>& roster, const std::vector<Component*>& held) {
+    roster.clear();
+    for (Component* c : held) roster.push_back(c->live_index_);
+  };
+  restore(unstarted_, unstarted);
+  restore(updating_, updating);
+  restore(late_updating_, late_updating);
 }
 
-void World::DestroyNow(GameObject* object) {
+void World::DestroyNow(GameObject* object, const Scene* sweep) {
   if (!object || object->IsDestroyed()) return;
   auto keep = object->shared();
   graveyard_.push_back(keep);
   // Disable calls first, then destroy calls, as the engine does. The calls may add components or
   // children to the dying tree: walk it again until nothing in it is left alive.
+  std::vector<std::shared_ptr<GameObject>> walked;
   for (int pass = 0;; ++pass) {
-    std::vector<std::shared_ptr<GameObject>> subtree;
-    keep->Walk([&](GameObject& o) { subtree.push_back(o.shared()); });
+    // Most objects torn down have no children: they are their own subtree, with no list to build.
+    std::span<const std::shared_ptr<GameObject>> subtree(&keep, 1);
+    if (!keep->children_.empty()) {
+      walked.clear();
+      keep->Walk([&](GameObject& o) { walked.push_back(o.shared()); });
+      subtree = walked;
+    }
     bool any = false;
     for (auto& o : subtree) {
       auto comps = o->components_;
       for (auto& c : comps) {
         if (c->IsDestroyed() || !c->enable_notified_) continue;
         c->enable_notified_ = false;
+        Sync(c.get());
         SafeCall(*c, "OnDisable", [&c] { c->OnDisable(); });
       }
     }
@@ -164,9 +233,25 @@ void World::DestroyNow(GameObject* object) {
   if (keep->parent_) {
     auto& siblings = keep->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
-  } else if (keep->scene_) {
+  } else if (keep->scene_ && keep->scene_ != sweep) {
     auto& roots = keep->scene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), keep), roots.end());
+  }
+}
+
+// Every root of the scene, then the destroyed ones off its list in one sweep. A destroy call may make new
+// roots there; with more passes, those go too. Roots stay listed until the sweep, so lookups made by the
+// destroy calls still find the ones not destroyed yet.
+void World::DestroyRoots(Scene& scene, int passes) {
+  std::vector<GameObject*> roots;
+  for (int pass = 0; pass < passes && !scene.roots_.empty(); ++pass) {
+    // Plain pointers: the list keeps every root alive until the sweep, and one that leaves it meanwhile
+    // is held by its new place (a parent, the kept scene) or by the graveyard.
+    roots.clear();
+    roots.reserve(scene.roots_.size());
+    for (auto& r : scene.roots_) roots.push_back(r.get());
+    for (GameObject* r : roots) DestroyNow(r, &scene);
+    std::erase_if(scene.roots_, [](const std::shared_ptr<GameObject>& r) { return r->IsDestroyed(); });
   }
 }
 
@@ -176,6 +261,7 @@ void World::DestroyNow(Component* component) {
   graveyard_.push_back(keep);
   if (component->enable_notified_) {
     component->enable_notified_ = false;
+    Sync(component);
     SafeCall(*component, "OnDisable", [component] { component->OnDisable(); });
   }
   component->MarkDestroyed();
@@ -199,10 +285,7 @@ void World::DestroyLater(Component* component, double delay) {
 }
 
 void World::DestroyAll() {
-  for (Scene* scene : Scenes()) {
-    auto roots = scene->roots_;
-    for (auto& r : roots) DestroyNow(r.get());
-  }
+  for (Scene* scene : Scenes()) DestroyRoots(*scene, 1);
 }
 
 void World::Keep(GameObject* root) {
@@ -221,13 +304,8 @@ bool World::LoadScene(const std::string& name) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered.");
     return false;
   }
-  for (auto& scene : scenes_) {
-    // Destroy calls may create objects in the scene being unloaded; they go too.
-    for (int pass = 0; !scene->roots_.empty() && pass < 16; ++pass) {
-      auto roots = scene->roots_;
-      for (auto& r : roots) DestroyNow(r.get());
-    }
-  }
+  // Destroy calls may create objects in the scene being unloaded; they go too.
+  for (auto& scene : scenes_) DestroyRoots(*scene, 16);
   for (auto& scene : scenes_) graveyard_.push_back(std::shared_ptr<Scene>(std::move(scene)));
   scenes_.clear();
   scenes_.push_back(std::make_unique<Scene>(name));
@@ -261,6 +339,10 @@ void World::Reset() {
   pending_load_.reset();
   graveyard_.clear();
   live_.clear();
+  state_.clear();
+  unstarted_.clear();
+  updating_.clear();
+  late_updating_.clear();
   holes_ = 0;
   scenes_.clear();
   kept_ = std::make_unique<Scene>("DontDestroyOnLoad");
@@ -271,6 +353,7 @@ void World::Reset() {
   frame_count = 0;
   time = unscaled_time = delta = unscaled_delta = consumed = 0;
   time_scale = 1;
+  fixed_delta = 0.02f;
   quitting = false;
   in_frame = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The engine's state behind GameObject, Scene and Application. Internal to the platform.
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@ class World {
 
   void Register(Component* c);
   void Unregister(Component* c);
+  // Called whenever a registered component is enabled, disabled or started, so the frame's passes know
+  // which components to call without touching the others.
+  void Sync(const Component* c);
 
   void RunStarts();
   void RunUpdates();
@@ -27,7 +32,7 @@ class World {
   void Broadcast(void (*call)(Component&, bool), bool arg);
   void EndOfFrame();
 
-  void DestroyNow(GameObject* object);
+  void DestroyNow(GameObject* object) { DestroyNow(object, nullptr); }
   void DestroyNow(Component* component);
   void DestroyLater(GameObject* object, double delay);
   void DestroyLater(Component* component, double delay);
@@ -49,11 +54,19 @@ class World {
   double time = 0, unscaled_time = 0, delta = 0, unscaled_delta = 0;
   double consumed = 0;  // real time spent inside the current frame
   float time_scale = 1;
+  float fixed_delta = 0.02f;
   bool quitting = false;
 
  private:
   World();
   void Compact();
+  // A root of `sweep` stays on its list: the teardown of that scene clears the list at once.
+  void DestroyNow(GameObject* object, const Scene* sweep);
+  void DestroyRoots(Scene& scene, int passes);
+  // Calls every component listed in `roster` at the pass's start whose state is `Ready` when its turn
+  // comes; without a roster, every registered component.
+  template <uint8_t Ready, class Call>
+  void RunPass(const std::vector<size_t>* roster, const char* hook, Call call);
   struct Pending {
     std::weak_ptr<Object> target;
     double due;
@@ -61,8 +74,16 @@ class World {
   std::unique_ptr<Scene> kept_;
   std::vector<std::unique_ptr<Scene>> scenes_;
   Scene* active_ = nullptr;
+  // Registered components in registration order (the order of every pass), with what each pass needs
+  // to know of them beside; an unregistered one leaves a hole until the end of a frame compacts.
   std::vector<Component*> live_;
+  std::vector<uint8_t> state_;
   size_t holes_ = 0;
+  // Indices into live_, in order: components not started yet, and those with an Update or LateUpdate
+  // of their own, so a pass never looks at components it has nothing to call on.
+  std::vector<size_t> unstarted_;
+  std::vector<size_t> updating_;
+  std::vector<size_t> late_updating_;
   std::vector<Pending> pending_destroy_;
   std::vector<std::shared_ptr<void>> graveyard_;
   bool building_ = false;
@@ -70,7 +91,16 @@ class World {
   std::optional<std::string> pending_load_;
 };
 
+void LogHookFailure(Component& c, const char* hook, const std::exception_ptr& error);
+
 // Runs one engine call on a component; an exception is logged and the engine goes on.
-void SafeCall(Component& c, const char* hook, const std::function<void()>& fn);
+template <class F>
+void SafeCall(Component& c, const char* hook, F&& fn) {
+  try {
+    fn();
+  } catch (...) {
+    LogHookFailure(c, hook, std::current_exception());
+  }
+}
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "player/LocalData.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -58,36 +59,49 @@ void LocalData::Put(const std::string& name, std::shared_ptr<BaseUserData> data)
 
 BaseUserData* LocalData::Load(const std::string& name, const Factory& make) {
   if (BaseUserData* known = Find(name)) return known;
-  const std::string id = FileIdentifier(name);
   // Without the password a file can not be read, and must not be replaced either.
-  if (!password.empty() && platform::SaveStore::Exists(id)) {
-    try {
-      std::string error;
-      auto json = platform::SaveStore::LoadJson(id, password, &error);
-      if (!json) throw std::runtime_error(error);
-      if (json->is_null()) throw std::runtime_error("the save file holds no data");
-      auto data = make();
-      data->FromJson(*json);
-      BaseUserData* raw = data.get();
-      Put(name, std::move(data));
-      raw->OnLoad();
-      return raw;
-    } catch (const std::exception& e) {
-      platform::Log::Warning("LocalData failed to " + name + " data with Exeception: " + e.what());
-    } catch (...) {
-      platform::Log::Warning("LocalData failed to " + name + " data with Exeception: unknown error");
-    }
-    // The new object's file is written at once; keep what the player had beside it.
-    if (auto kept = platform::SaveStore::KeepUnreadable(id))
-      platform::Log::Warning("LocalData kept the unreadable save file of " + name + " as " + kept->string());
+  if (password.empty()) return CreateNew(make, name);
+  const std::string id = FileIdentifier(name);
+  using Failure = platform::SaveStore::Failure;
+  platform::SaveStore::Error error;
+  auto json = platform::SaveStore::LoadJson(id, password, &error);
+  if (!json && error.failure == Failure::Missing) return CreateNew(make, name);
+  try {
+    if (!json) throw std::runtime_error(error.message);
+    if (json->is_null()) throw std::runtime_error("the save file holds no data");
+    auto data = make();
+    data->FromJson(*json);
+    BaseUserData* raw = data.get();
+    Put(name, std::move(data));
+    raw->OnLoad();
+    return raw;
+  } catch (const std::exception& e) {
+    platform::Log::Warning("LocalData failed to " + name + " data with Exception: " + e.what());
+  } catch (...) {
+    platform::Log::Warning("LocalData failed to " + name + " data with Exception: unknown error");
   }
-  return CreateNew(make, name);
+  // Only a file that was read and failed its check is damaged. One that could not be read may be
+  // whole, and one that could not be kept aside is the only copy: the new object must not overwrite it.
+  if (!json && error.failure != Failure::Damaged) {
+    platform::Log::Error("LocalData: the save file of " + name + " could not be read; " + name +
+                         " runs from a new state in this run and its file is left as it is");
+    return CreateNew(make, name, false);
+  }
+  if (auto kept = platform::SaveStore::KeepUnreadable(id)) {
+    platform::Log::Warning("LocalData kept the unreadable save file of " + name + " as " + kept->string());
+    return CreateNew(make, name);
+  }
+  platform::Log::Error("LocalData: the unreadable save file of " + name + " could not be kept aside; " + name +
+                       " runs from a new state in this run and its file is left as it is");
+  return CreateNew(make, name, false);
 }
 
-BaseUserData* LocalData::CreateNew(const Factory& make, const std::string& name) {
+BaseUserData* LocalData::CreateNew(const Factory& make, const std::string& name, bool writable) {
   auto data = make();
   BaseUserData* raw = data.get();
   Put(name, std::move(data));
+  if (writable) std::erase(unwritable_, name);
+  else if (std::find(unwritable_.begin(), unwritable_.end(), name) == unwritable_.end()) unwritable_.push_back(name);
   raw->OnInit();
   raw->OnLoad();
   _Save(raw);
@@ -110,6 +124,11 @@ bool LocalData::Save(BaseUserData* data) {
 bool LocalData::_Save(BaseUserData* data) {
   if (!data->saveLocally) return true;
   const std::string name = ShortName(*data);
+  // Its file was left as it is when it was loaded; told once then, not at every pass.
+  if (std::find(unwritable_.begin(), unwritable_.end(), name) != unwritable_.end()) {
+    data->dirty = true;
+    return false;
+  }
   if (password.empty()) {
     platform::Log::Error("LocalData: " + name + " was not saved: there is no save password");
     data->dirty = true;
@@ -151,6 +170,7 @@ void LocalData::DeleteAll() {
     if (data->preventDelete) continue;
     data->OnWillDeleted();
     platform::SaveStore::Delete(FileIdentifier(name));
+    std::erase(ins->unwritable_, name);
     std::erase_if(ins->userDatas_, [&](const Entry& e) { return e.first == name; });
     ins->discarded_.push_back(data);
   }

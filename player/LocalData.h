@@ -78,7 +78,9 @@ class LocalData : public SingletonMono<LocalData> {
   using Factory = std::function<std::shared_ptr<BaseUserData>()>;
 
   BaseUserData* Load(const std::string& name, const Factory& make);
-  BaseUserData* CreateNew(const Factory& make, const std::string& name);
+  // `writable` false: the object's file could not be read or kept aside, so nothing writes over it in
+  // this run.
+  BaseUserData* CreateNew(const Factory& make, const std::string& name, bool writable = true);
   void Put(const std::string& name, std::shared_ptr<BaseUserData> data);
   bool _Save(BaseUserData* data);
   // false when any write of the pass failed; the others are still written.
@@ -91,6 +93,8 @@ class LocalData : public SingletonMono<LocalData> {
   // Objects whose load failed half-way: their OnLoad may have attached handlers elsewhere, so they
   // live as long as this component rather than dying under those handlers.
   std::vector<std::shared_ptr<BaseUserData>> discarded_;
+  // Short names of the classes whose file is left as it is in this run.
+  std::vector<std::string> unwritable_;
 };
 
 }  // namespace zelko

@@ -28,6 +28,10 @@ void TrackingManager::OnEarnCurrency(long long value, const std::string& currenc
              {{"value", std::to_string(value)}, {"virtual_currency_name", currency}, {"source", source}});
 }
 
+void TrackingManager::SendEvent(const TrackingEvent& trackingEvent) {
+  TrackEvent(trackingEvent.name, trackingEvent.parameters);
+}
+
 void TrackingManager::TrackEvent(const std::string& name, std::map<std::string, std::string> parameters) {
   Tracked().push_back({name, std::move(parameters)});
 }

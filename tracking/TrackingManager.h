@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/util/Singleton.h"
+#include "tracking/TrackingEvent.h"
 
 namespace zelko::tracking {
 
@@ -23,6 +24,9 @@ class TrackingManager : public SingletonMono<TrackingManager> {
   static void OnSpendCurrency(long long value, const std::string& currency, const std::string& itemName);
   // "earn_virtual_currency" with "value", "virtual_currency_name", "source".
   static void OnEarnCurrency(long long value, const std::string& currency, const std::string& source);
+
+  // Routes the event to the configured vendors.
+  static void SendEvent(const TrackingEvent& trackingEvent);
 
   // Until vendors are configured, events go nowhere; the ones raised are kept here for tests.
   static void TrackEvent(const std::string& name, std::map<std::string, std::string> parameters = {});

@@ -26,11 +26,11 @@ struct BootLoader::SceneWait {
   platform::Ref<BootLoader> self;
   bool awaiting = false;
   std::string completedEvent;
-  platform::EventHandle handle = 0;
+  platform::Connection loaded;
 
   void Drop() {
     awaiting = false;
-    if (handle) platform::SceneManager::sceneLoaded().Remove(std::exchange(handle, 0));
+    loaded.Disconnect();
   }
 };
 
@@ -103,7 +103,7 @@ void BootLoader::Start() {
   sceneWait_->self = platform::Ref<BootLoader>(this);
   std::weak_ptr<SceneWait> weak = sceneWait_;
   // The handler owns the wait, so it can finish a boot whose loader the load destroyed.
-  sceneWait_->handle = platform::SceneManager::sceneLoaded().Add([wait = sceneWait_](platform::Scene*) {
+  sceneWait_->loaded = platform::SceneManager::sceneLoaded().Connect([wait = sceneWait_](platform::Scene*) {
     if (!wait->awaiting) return;
     wait->Drop();
     if (BootLoader* loader = wait->self.get()) loader->CompleteBoot();
@@ -126,10 +126,10 @@ void BootLoader::Start() {
 
 void BootLoader::OnEnable() {
   platform::Ref<BootLoader> self(this);
-  noConnectionHandle_ = InternetConnectionWatcher::OnNoConnection().Add([self] {
+  noConnection_ = InternetConnectionWatcher::OnNoConnection().Connect([self] {
     if (BootLoader* loader = self.get()) loader->OnNoConnection();
   });
-  haveConnectionHandle_ = InternetConnectionWatcher::OnHaveConnection().Add([self] {
+  haveConnection_ = InternetConnectionWatcher::OnHaveConnection().Connect([self] {
     // Connectivity may be reported from another thread; the boot runs on the main thread.
     if (platform::MainThread::IsCurrent()) {
       if (BootLoader* loader = self.get()) loader->OnHaveConnection();
@@ -143,8 +143,8 @@ void BootLoader::OnEnable() {
 }
 
 void BootLoader::OnDisable() {
-  InternetConnectionWatcher::OnNoConnection().Remove(std::exchange(noConnectionHandle_, 0));
-  InternetConnectionWatcher::OnHaveConnection().Remove(std::exchange(haveConnectionHandle_, 0));
+  noConnection_.Disconnect();
+  haveConnection_.Disconnect();
 }
 
 void BootLoader::OnDestroy() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/boot/BootStep.h"
+#include "platform/Connection.h"
 #include "platform/DelayedCall.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -59,8 +60,8 @@ class BootLoader : public platform::Component {
   platform::Ref<BootStep> forceNextStep_;
   platform::DelayedCalls delayedCalls_;
   std::shared_ptr<SceneWait> sceneWait_;
-  platform::EventHandle noConnectionHandle_ = 0;
-  platform::EventHandle haveConnectionHandle_ = 0;
+  platform::Connection noConnection_;
+  platform::Connection haveConnection_;
 };
 
 }  // namespace zelko

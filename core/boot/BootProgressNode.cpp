@@ -7,7 +7,7 @@ namespace zelko {
 
 void BootProgressNode::Start() {
   platform::Ref<BootProgressNode> self(this);
-  listener_ = platform::Message::AddListener<ProgressMessage>(progressEvent, [self](const ProgressMessage& message) {
+  listener_ = platform::Message::Connect<ProgressMessage>(progressEvent, [self](const ProgressMessage& message) {
     BootProgressNode* node = self.get();
     if (!node) return;
     platform::ProgressIndicator* bar = node->progressor.get();
@@ -19,7 +19,5 @@ void BootProgressNode::Start() {
     bar->set_value(message.progress);
   });
 }
-
-void BootProgressNode::OnDestroy() { platform::Message::RemoveListener(std::exchange(listener_, 0)); }
 
 }  // namespace zelko

@@ -2,6 +2,7 @@
 // The boot's progress bar: shows the progress reports sent under its message name.
 #include <string>
 
+#include "platform/Connection.h"
 #include "platform/GameObject.h"
 #include "platform/UIFlow.h"
 #include "platform/ui/ProgressIndicator.h"
@@ -14,10 +15,9 @@ class BootProgressNode : public platform::Component {
   platform::Ref<platform::ProgressIndicator> progressor;
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
-  platform::ListenerId listener_ = 0;
+  platform::Connection listener_;
 };
 
 }  // namespace zelko

@@ -14,7 +14,7 @@ void BootStatusNode::Reset() {
 void BootStatusNode::Start() {
   dot = 0;
   platform::Ref<BootStatusNode> self(this);
-  listener_ = platform::Message::AddListener<EventMessage>(statusEvent, [self](const EventMessage& message) {
+  listener_ = platform::Message::Connect<EventMessage>(statusEvent, [self](const EventMessage& message) {
     if (BootStatusNode* node = self.get()) node->OnStatus(message.content);
   });
   if (useDotAnim) {
@@ -26,8 +26,6 @@ void BootStatusNode::Start() {
     };
   }
 }
-
-void BootStatusNode::OnDestroy() { platform::Message::RemoveListener(std::exchange(listener_, 0)); }
 
 void BootStatusNode::OnStatus(const std::string& content) {
   platform::Text* label = statusText.get();

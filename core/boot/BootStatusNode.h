@@ -3,6 +3,7 @@
 // dots cycling once per tick of the TickInterval on its object.
 #include <string>
 
+#include "platform/Connection.h"
 #include "platform/GameObject.h"
 #include "platform/UIFlow.h"
 #include "platform/ui/Text.h"
@@ -21,13 +22,12 @@ class BootStatusNode : public platform::Component {
   void Reset();
 
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void OnStatus(const std::string& content);
   void OnTick();
 
-  platform::ListenerId listener_ = 0;
+  platform::Connection listener_;
 };
 
 }  // namespace zelko

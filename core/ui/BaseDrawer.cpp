@@ -8,9 +8,6 @@ namespace zelko {
 
 using platform::UIDrawer;
 
-BaseDrawer::BaseDrawer(const BaseDrawer& other)
-    : platform::CopyableComponent(other), autoClose(other.autoClose), closeAfter(other.closeAfter) {}
-
 UIDrawer* BaseDrawer::Open(const std::string& name) {
   UIDrawer* drawer = UIDrawer::Get(name);
   if (!drawer) {
@@ -61,15 +58,16 @@ void BaseDrawer::Awake() {
     return;
   }
   platform::Ref<BaseDrawer> self(this);
-  d->onOpenStarted().Add([self] {
+  auto& events = hooks_.drawerEvents;
+  events.push_back(d->onOpenStarted().Connect([self] {
     if (auto* s = self.get()) s->OnOpen();
-  });
-  d->onOpenFinished().Add([self] {
+  }));
+  events.push_back(d->onOpenFinished().Connect([self] {
     if (auto* s = self.get()) s->OnOpenFinished();
-  });
-  d->onCloseFinished().Add([self] {
+  }));
+  events.push_back(d->onCloseFinished().Connect([self] {
     if (auto* s = self.get()) s->OnClose();
-  });
+  }));
 }
 
 void BaseDrawer::OnOpenFinished() {

@@ -5,9 +5,12 @@
 // even when the drawer was closed (and maybe opened again) in between. It sits on the same object as the
 // framework drawer; subclasses derive through platform::Cloneable<Derived, BaseDrawer>.
 #include <string>
+#include <vector>
 
 #include "core/ui/ScreenParams.h"
+#include "platform/Connection.h"
 #include "platform/GameObject.h"
+#include "platform/NotCopied.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/FlowDrawer.h"
 
@@ -58,11 +61,17 @@ class BaseDrawer : public platform::CopyableComponent {
 
  protected:
   BaseDrawer() = default;
-  BaseDrawer(const BaseDrawer& other);
+  // Copies the settings; the copy looks its drawer and canvas up again (see RemapReferences).
+  BaseDrawer(const BaseDrawer& other) = default;
 
  private:
   platform::Ref<platform::UIDrawer> _drawer;
   platform::Ref<platform::Canvas> _rootCanvas;
+  // Its hooks on the drawer's events, which end with it: a copy wires its own.
+  struct Hooks {
+    std::vector<platform::Connection> drawerEvents;
+  };
+  platform::NotCopied<Hooks> hooks_;
 };
 
 }  // namespace zelko

@@ -82,18 +82,18 @@ void BasePopup::Awake() {
     return;
   }
   platform::Ref<BasePopup> self(this);
-  p->onShowStarted.Add([self] {
+  popupEvents_.push_back(p->onShowStarted.Connect([self] {
     if (auto* s = self.get()) s->OnShow();
-  });
-  p->onShowFinished.Add([self] {
+  }));
+  popupEvents_.push_back(p->onShowFinished.Connect([self] {
     if (auto* s = self.get()) s->OnShowDone();
-  });
-  p->onHideStarted.Add([self] {
+  }));
+  popupEvents_.push_back(p->onHideStarted.Connect([self] {
     if (auto* s = self.get()) s->OnWillHide();
-  });
-  p->onHideFinished.Add([self] {
+  }));
+  popupEvents_.push_back(p->onHideFinished.Connect([self] {
     if (auto* s = self.get()) s->OnHide();
-  });
+  }));
 }
 
 void BasePopup::OnHide() {

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ui/ScreenParams.h"
+#include "platform/Connection.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/FlowPopup.h"
@@ -79,6 +81,8 @@ class BasePopup : public platform::CopyableComponent {
                                          const ScreenParams* params);
 
   platform::Ref<platform::UIPopup> _popup;
+  // Its hooks on the popup's events, which end with it (a copy wires its own).
+  std::vector<platform::Connection> popupEvents_;
 };
 
 }  // namespace zelko

@@ -23,12 +23,12 @@ void BaseView::Awake() {
     return;
   }
   platform::Ref<BaseView> self(this);
-  v->onShowStarted.Add([self] {
+  viewEvents_.push_back(v->onShowStarted.Connect([self] {
     if (auto* s = self.get()) s->OnShow();
-  });
-  v->onHideFinished.Add([self] {
+  }));
+  viewEvents_.push_back(v->onHideFinished.Connect([self] {
     if (auto* s = self.get()) s->OnHide();
-  });
+  }));
 }
 
 void BaseView::OnShow() { tracking::TrackingManager::OnEnterView(view() ? view()->viewName : std::string()); }

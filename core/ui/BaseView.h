@@ -2,6 +2,9 @@
 // The base of full screens of the UI flow: turns the view's show-started and hide-finished events into
 // hooks. It sits on the same object as the framework view; subclasses derive through
 // platform::Cloneable<Derived, BaseView>.
+#include <vector>
+
+#include "platform/Connection.h"
 #include "platform/GameObject.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/FlowView.h"
@@ -27,6 +30,8 @@ class BaseView : public platform::CopyableComponent {
 
  private:
   platform::Ref<platform::UIView> _view;
+  // Its hooks on the view's events, which end with it (a copy wires its own).
+  std::vector<platform::Connection> viewEvents_;
 };
 
 }  // namespace zelko

@@ -4,9 +4,11 @@
 // until the end of its hide.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/ui/ScreenParams.h"
 #include "platform/Application.h"
+#include "platform/Connection.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/ObjectTemplate.h"
@@ -60,18 +62,18 @@ class TrackedPopup : public platform::CopyableComponent {
       return;
     }
     platform::Ref<Self> self(static_cast<Self*>(this));
-    p->onShowStarted.Add([self] {
+    popupEvents_.push_back(p->onShowStarted.Connect([self] {
       if (auto* s = self.get()) s->OnShow();
-    });
-    p->onShowFinished.Add([self] {
+    }));
+    popupEvents_.push_back(p->onShowFinished.Connect([self] {
       if (auto* s = self.get()) s->OnShowFinish();
-    });
-    p->onHideStarted.Add([self] {
+    }));
+    popupEvents_.push_back(p->onHideStarted.Connect([self] {
       if (auto* s = self.get()) s->OnHideStart();
-    });
-    p->onHideFinished.Add([self] {
+    }));
+    popupEvents_.push_back(p->onHideFinished.Connect([self] {
       if (auto* s = self.get()) s->OnHide();
-    });
+    }));
   }
 
  private:
@@ -89,6 +91,8 @@ class TrackedPopup : public platform::CopyableComponent {
   platform::Ref<platform::UIPopup> _popup;
   bool hiding_ = false;
   bool showing_ = false;
+  // Its hooks on the popup's events, which end with it (a copy wires its own).
+  std::vector<platform::Connection> popupEvents_;
 };
 
 }  // namespace zelko

@@ -40,11 +40,4 @@ void FPSDisplay::OnGUI() {
                        style);
 }
 
-std::shared_ptr<platform::Component> FPSDisplay::CloneComponent() const {
-  auto c = std::make_shared<FPSDisplay>();
-  c->deltaTime = deltaTime;
-  c->line = line;
-  return c;
-}
-
 }  // namespace zelko

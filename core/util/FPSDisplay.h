@@ -15,7 +15,7 @@ class FPSDisplay : public platform::GuiComponent {
   void Update() override;
   void OnGUI() override;
 
-  std::shared_ptr<platform::Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(FPSDisplay)
 };
 
 }  // namespace zelko

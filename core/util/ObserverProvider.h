@@ -1,7 +1,8 @@
 #pragma once
 // Scope-keyed listeners of a data holder. A notification names the scopes that changed; observers are
 // called at most once per notification, handlers once per named scope they sit under. Every walk goes
-// over a snapshot of the scope's list, so listeners may subscribe and unsubscribe from inside their call.
+// over a snapshot of the scope's list, so listeners may subscribe and unsubscribe from inside their call;
+// one removed meanwhile (even deleted) is skipped for the rest of the notification.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,10 @@
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/Connection.h"
 
 namespace zelko {
 
@@ -123,7 +127,20 @@ class ObserverProvider {
   struct HandlerEntry {
     HandlerKey key;
     Handler handler;
+    uint64_t serial = 0;  // this registration, told apart from a later one under the same key
   };
+
+  ObserverProvider() = default;
+  // A copy has the same listeners, but the original's connections stay with the original.
+  ObserverProvider(const ObserverProvider& other) : observerMaps(other.observerMaps), handlerMaps(other.handlerMaps) {}
+  ObserverProvider& operator=(const ObserverProvider& other) {
+    observerMaps = other.observerMaps;
+    handlerMaps = other.handlerMaps;
+    return *this;
+  }
+  ~ObserverProvider() {
+    if (self_) *self_ = nullptr;
+  }
   using ObserverMap = std::unordered_map<std::string, observer_detail::ScopeList<IObserver*>>;
   using HandlerMap = std::unordered_map<std::string, observer_detail::ScopeList<HandlerEntry>>;
 
@@ -157,7 +174,7 @@ class ObserverProvider {
     auto& list = handlerMaps[scope];
     for (const auto& entry : list)
       if (entry.key == key) return;
-    list.Edit().push_back({key, std::move(handler)});
+    list.Edit().push_back({key, std::move(handler), ++nextSerial_});
   }
   // Appends under a fresh key, which the caller keeps to unsubscribe.
   HandlerKey Subcribe(const std::string& scope, Handler handler) {
@@ -167,13 +184,40 @@ class ObserverProvider {
   }
 
   void Unsubscribe(IObserver* observer) {
-    for (auto& [scope, list] : observerMaps)
-      if (std::find(list.begin(), list.end(), observer) != list.end()) std::erase(list.Edit(), observer);
+    for (auto& [scope, list] : observerMaps) RemoveObserver(list, observer);
   }
   void Unsubscribe(const std::string& scope, HandlerKey key) {
     auto& list = handlerMaps[scope];
     const auto match = [&](const HandlerEntry& e) { return e.key == key; };
-    if (std::find_if(list.begin(), list.end(), match) != list.end()) std::erase_if(list.Edit(), match);
+    const auto at = std::find_if(list.begin(), list.end(), match);
+    if (at == list.end()) return;
+    if (notifying_ > 0) removedHandlers_.insert(at->serial);
+    std::erase_if(list.Edit(), match);
+  }
+
+  // Subscribed while the returned connection lives, under these scopes only; it may outlive the provider.
+  [[nodiscard]] platform::Connection Connect(IObserver* observer, const std::vector<std::string>& scopes) {
+    Subscribe(observer, false, scopes);
+    if (observer == nullptr) return {};
+    std::vector<std::string> names = scopes.empty() ? std::vector<std::string>{std::string()} : scopes;
+    return platform::Connection([self = Self(), observer, names = std::move(names)] {
+      if (ObserverProvider* provider = *self)
+        for (const auto& scope : names) provider->RemoveObserver(provider->observerMaps[scope], observer);
+    });
+  }
+  template <observer_detail::ScopeText... S>
+  [[nodiscard]] platform::Connection Connect(IObserver* observer, S&&... scopes) {
+    return Connect(observer, std::vector<std::string>{std::string(std::forward<S>(scopes))...});
+  }
+  [[nodiscard]] platform::Connection Connect(const std::string& scope, Handler handler) {
+    if (!handler) {
+      observer_detail::LogEmptyHandler(scope);
+      return {};
+    }
+    const HandlerKey key = Subcribe(scope, std::move(handler));
+    return platform::Connection([self = Self(), scope, key] {
+      if (ObserverProvider* provider = *self) provider->Unsubscribe(scope, key);
+    });
   }
 
   void Notify(T* data, const std::vector<std::string>& scopes) {
@@ -193,7 +237,21 @@ class ObserverProvider {
   const HandlerMap& HandlerMaps() const { return handlerMaps; }
 
  private:
+  // Tells connections whether this provider still exists.
+  std::shared_ptr<ObserverProvider*> Self() {
+    if (!self_) self_ = std::make_shared<ObserverProvider*>(this);
+    return self_;
+  }
+
+  void RemoveObserver(observer_detail::ScopeList<IObserver*>& list, IObserver* observer) {
+    if (std::find(list.begin(), list.end(), observer) == list.end()) return;
+    if (notifying_ > 0) removedObservers_.insert(observer);
+    std::erase(list.Edit(), observer);
+  }
+
   void AddObserver(IObserver* observer, bool first, const std::string& scope) {
+    // Back before the notification that removed it ends: it is a listener again.
+    if (!removedObservers_.empty()) removedObservers_.erase(observer);
     auto& list = observerMaps[scope];
     for (IObserver* o : list)
       if (o == observer) return;
@@ -206,6 +264,17 @@ class ObserverProvider {
 
   // `given` goes to the observers unchanged; `working` is what is walked.
   void Walk(T* data, const std::vector<std::string>& given, const std::vector<std::string>& working) {
+    // Removals are remembered until the outermost notification ends, since every walk under way holds
+    // a snapshot that may still name them.
+    struct Notifying {
+      ObserverProvider& p;
+      explicit Notifying(ObserverProvider& provider) : p(provider) { ++p.notifying_; }
+      ~Notifying() {
+        if (--p.notifying_ > 0) return;
+        p.removedObservers_.clear();
+        p.removedHandlers_.clear();
+      }
+    } notifying(*this);
     IObservable* observable = data;
     const size_t last = working.size() - 1;
     std::optional<observer_detail::ScratchLease> lease;
@@ -221,16 +290,25 @@ class ObserverProvider {
       const auto observers = observerMaps[scope].Snapshot();
       for (IObserver* observer : *observers) {
         if (i > 0 && called->Contains(observer)) continue;
+        if (!removedObservers_.empty() && removedObservers_.contains(observer)) continue;
         observer->OnNotify(observable, given);
         if (i < last) called->Insert(observer);
       }
       const auto handlers = handlerMaps[scope].Snapshot();
-      for (const auto& entry : *handlers) entry.handler(data);
+      for (const auto& entry : *handlers) {
+        if (!removedHandlers_.empty() && removedHandlers_.contains(entry.serial)) continue;
+        entry.handler(data);
+      }
     }
   }
 
   ObserverMap observerMaps;
   HandlerMap handlerMaps;
+  int notifying_ = 0;
+  std::unordered_set<const IObserver*> removedObservers_;
+  std::unordered_set<uint64_t> removedHandlers_;
+  uint64_t nextSerial_ = 0;
+  std::shared_ptr<ObserverProvider*> self_;
 };
 
 }  // namespace zelko

@@ -24,17 +24,4 @@ float Point::Distance(const Point* point) const {
   return Vector3Ext::Distance(transform().position(), point->transform().position());
 }
 
-std::shared_ptr<platform::Component> Point::CloneComponent() const {
-  auto c = std::make_shared<Point>();
-  c->GizmoShowNodes = GizmoShowNodes;
-  c->color = color;
-  c->radiusColor = radiusColor;
-  c->useNoise = useNoise;
-  c->noiseRadius = noiseRadius;
-  c->noiseX = noiseX;
-  c->noiseY = noiseY;
-  c->noiseZ = noiseZ;
-  return c;
-}
-
 }  // namespace zelko

@@ -4,11 +4,12 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/ui/Color.h"
 
 namespace zelko {
 
-class Point : public platform::Component {
+class Point : public platform::CopyableComponent {
  public:
   bool GizmoShowNodes = true;                       // editor display only
   platform::Color color{1, 1, 1, 1};                // editor display only
@@ -25,7 +26,7 @@ class Point : public platform::Component {
   // Between the two world positions, without jitter; 0 (logged) for a missing point.
   float Distance(const Point* point) const;
 
-  std::shared_ptr<platform::Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Point)
 };
 
 }  // namespace zelko

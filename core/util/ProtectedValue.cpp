@@ -3,11 +3,11 @@
 #include <cctype>
 #include <charconv>
 #include <mutex>
+#include <random>
 
 #include "platform/Crypto.h"
 #include "platform/Culture.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 
 namespace zelko::protected_detail {
 namespace {
@@ -62,7 +62,11 @@ const std::array<uint8_t, 32>& Entropy(int tag) {
   return masks[tag];
 }
 
-uint8_t RandomPos(int maxPos) { return static_cast<uint8_t>(platform::Random::Range(0, maxPos + 1)); }
+uint8_t RandomPos(int maxPos) {
+  // A generator of their own: drawing from the engine's source would shift a game's seeded sequence.
+  thread_local std::minstd_rand positions{std::random_device{}()};
+  return static_cast<uint8_t>(std::uniform_int_distribution<int>(0, maxPos)(positions));
+}
 
 std::string Format(int64_t value, const std::string& format) {
   const auto p = Parse(format);

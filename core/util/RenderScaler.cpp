@@ -15,10 +15,4 @@ float RenderScaler::CalculateRenderScale() const {
 
 void RenderScaler::Start() { platform::RenderPipeline::set_renderScale(CalculateRenderScale()); }
 
-std::shared_ptr<platform::Component> RenderScaler::CloneComponent() const {
-  auto c = std::make_shared<RenderScaler>();
-  c->designSize = designSize;
-  return c;
-}
-
 }  // namespace zelko

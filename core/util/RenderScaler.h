@@ -4,10 +4,11 @@
 
 #include "core/util/Size.h"
 #include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
 
 namespace zelko {
 
-class RenderScaler : public platform::Component {
+class RenderScaler : public platform::CopyableComponent {
  public:
   Size designSize{750, 1334};  // only the width is used
 
@@ -15,7 +16,7 @@ class RenderScaler : public platform::Component {
   float CalculateRenderScale() const;
 
   void Start() override;
-  std::shared_ptr<platform::Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(RenderScaler)
 };
 
 }  // namespace zelko

@@ -34,7 +34,7 @@ void SafeArea::Awake() {
     platform::Destroy(gameObject());
     return;
   }
-  panel_ = platform::Ref<platform::RectTransform>(rect);
+  fit_.panel = platform::Ref<platform::RectTransform>(rect);
   Refresh();
 }
 
@@ -42,7 +42,7 @@ void SafeArea::Update() { Refresh(); }
 
 void SafeArea::Refresh() {
   const platform::Rect sa = GetSafeArea();
-  if (sa == lastSafeArea_ || HasNaN(sa)) return;
+  if (sa == fit_.last || HasNaN(sa)) return;
   ApplySafeArea(sa);
   onApplied.Invoke();
 }
@@ -65,7 +65,7 @@ void SafeArea::set_ApplyBottom(bool value) {
 }
 
 void SafeArea::ApplySafeArea(platform::Rect r) {
-  lastSafeArea_ = r;
+  fit_.last = r;
   const float W = static_cast<float>(platform::Screen::width());
   const float H = static_cast<float>(platform::Screen::height());
   if (!conformX) {
@@ -78,26 +78,17 @@ void SafeArea::ApplySafeArea(platform::Rect r) {
   }
   const platform::Vector2 min{r.x / W, r.y / H};
   const platform::Vector2 max{(r.x + r.width) / W, (r.y + r.height) / H};
-  applyingSafeArea_ = !(Approximately(min.y, 0) && Approximately(max.y, 1));
-  auto* panel = panel_.get();
+  fit_.applying = !(Approximately(min.y, 0) && Approximately(max.y, 1));
+  auto* panel = fit_.panel.get();
   if (!panel) return;
   panel->set_anchorMin(applyBottom ? min : platform::Vector2{0, 0});
   panel->set_anchorMax(applyTop ? max : platform::Vector2{1, 1});
 }
 
-std::shared_ptr<platform::Component> SafeArea::CloneComponent() const {
-  auto c = std::make_shared<SafeArea>();
-  c->conformX = conformX;
-  c->conformY = conformY;
-  c->applyTop = applyTop;
-  c->applyBottom = applyBottom;
-  return c;
-}
-
 // ---- InvertSafeArea ----
 
 void InvertSafeArea::Awake() {
-  _rectTransform = platform::Ref<platform::RectTransform>(GetComponent<platform::RectTransform>());
+  hook_.rect = platform::Ref<platform::RectTransform>(GetComponent<platform::RectTransform>());
   if (!ParentSafeArea) ParentSafeArea = platform::Ref<SafeArea>(GetComponentInParent<SafeArea>());
 }
 
@@ -105,22 +96,18 @@ void InvertSafeArea::Start() {
   SafeArea* parent = ParentSafeArea.get();
   if (!parent) return;
   platform::Ref<InvertSafeArea> self(this);
-  handle_ = parent->onApplied.Add([self] {
+  hook_.applied = parent->onApplied.Connect([self] {
     if (auto* s = self.get()) s->Apply();
   });
-  subscribed_ = ParentSafeArea;
   Apply();
 }
 
-void InvertSafeArea::OnDestroy() {
-  if (auto* parent = subscribed_.get()) parent->onApplied.Remove(handle_);
-  subscribed_.reset();
-}
+void InvertSafeArea::RemapReferences(const platform::CloneMap&) { ParentSafeArea.reset(); }
 
 void InvertSafeArea::Apply() {
   SafeArea* parent = ParentSafeArea.get();
   platform::RectTransform* panel = parent ? parent->Panel() : nullptr;
-  platform::RectTransform* own = _rectTransform.get();
+  platform::RectTransform* own = hook_.rect.get();
   if (!panel || !own) {
     platform::Log::Error("InvertSafeArea: no safe-area panel or no RectTransform on " + gameObject()->name());
     return;
@@ -146,12 +133,6 @@ void InvertSafeArea::Apply() {
     const platform::Vector2 delta = own->sizeDelta();
     own->set_sizeDelta({delta.x + own->rect().height, delta.y});
   }
-}
-
-std::shared_ptr<platform::Component> InvertSafeArea::CloneComponent() const {
-  auto c = std::make_shared<InvertSafeArea>();
-  c->useNormal = useNormal;
-  return c;
 }
 
 }  // namespace zelko

@@ -4,8 +4,11 @@
 // the full screen, for backgrounds that must also cover the unsafe bands.
 #include <memory>
 
+#include "platform/Connection.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/NotCopied.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/ui/Rect.h"
 
 namespace platform {
@@ -14,7 +17,7 @@ class RectTransform;
 
 namespace zelko {
 
-class SafeArea : public platform::Component {
+class SafeArea : public platform::CopyableComponent {
  public:
   bool conformX = true;
   bool conformY = true;
@@ -26,10 +29,10 @@ class SafeArea : public platform::Component {
   bool ApplyBottom() const { return applyBottom; }
   void set_ApplyBottom(bool value);
 
-  platform::RectTransform* Panel() const { return panel_.get(); }
+  platform::RectTransform* Panel() const { return fit_.panel.get(); }
   // The last fit does not span the full height.
-  bool ApplyingSafeArea() const { return applyingSafeArea_; }
-  const platform::Rect& lastSafeArea() const { return lastSafeArea_; }
+  bool ApplyingSafeArea() const { return fit_.applying; }
+  const platform::Rect& lastSafeArea() const { return fit_.last; }
 
   // Fits when the safe area has changed (every frame).
   void Refresh();
@@ -40,35 +43,43 @@ class SafeArea : public platform::Component {
 
   void Awake() override;
   void Update() override;
-  std::shared_ptr<platform::Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(SafeArea)
+  void RemapReferences(const platform::CloneMap&) override { onApplied.Clear(); }
 
  private:
   void ApplySafeArea(platform::Rect r);
 
   bool applyTop = true;
   bool applyBottom = true;
-  platform::Ref<platform::RectTransform> panel_;
-  bool applyingSafeArea_ = false;
-  platform::Rect lastSafeArea_{0, 0, 0, 0};
+  // What the last fit found: a copy fits its own panel.
+  struct Fit {
+    platform::Ref<platform::RectTransform> panel;
+    bool applying = false;
+    platform::Rect last{0, 0, 0, 0};
+  };
+  platform::NotCopied<Fit> fit_;
 };
 
-class InvertSafeArea : public platform::Component {
+class InvertSafeArea : public platform::CopyableComponent {
  public:
   bool useNormal = false;
-  // Set in the scene, or the first SafeArea on this object or above it.
+  // Set in the scene, or the first SafeArea on this object or above it; a copy looks again.
   platform::Ref<SafeArea> ParentSafeArea;
 
   void Apply();
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
-  std::shared_ptr<platform::Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(InvertSafeArea)
+  void RemapReferences(const platform::CloneMap& map) override;
 
  private:
-  platform::Ref<platform::RectTransform> _rectTransform;
-  platform::Ref<SafeArea> subscribed_;
-  platform::EventHandle handle_ = 0;
+  // Its own rectangle and its hook on the parent's fits: a copy makes its own.
+  struct Hook {
+    platform::Ref<platform::RectTransform> rect;
+    platform::Connection applied;
+  };
+  platform::NotCopied<Hook> hook_;
 };
 
 }  // namespace zelko

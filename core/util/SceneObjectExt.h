@@ -9,6 +9,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/Task.h"
 
 class SceneObjectExt {
@@ -54,10 +55,9 @@ class TransformExtension {
 namespace zelko {
 
 // Keeps its (root) object alive across scene loads.
-class DontDestroy : public platform::Component {
+class DontDestroy : public platform::Cloneable<DontDestroy> {
  public:
   void Awake() override;
-  std::shared_ptr<platform::Component> CloneComponent() const override { return std::make_shared<DontDestroy>(); }
 };
 
 }  // namespace zelko

@@ -147,7 +147,7 @@ void TouchHandler::TouchEnded(platform::Vector2 p) {
 }
 
 std::shared_ptr<platform::Component> TouchHandler::CloneComponent() const {
-  auto c = std::make_shared<TouchHandler>();
+  auto c = platform::MakeComponent<TouchHandler>();
   c->freeTouch = freeTouch;
   c->sensitive = sensitive;
   c->target = target;

@@ -8,27 +8,27 @@
 namespace zelko {
 
 TickInterval* UICountDownTime::tickInterval() {
-  if (!_tickInterval) _tickInterval = GetComponent<TickInterval>();
-  return _tickInterval.get();
+  if (!hook_.tickInterval) hook_.tickInterval = GetComponent<TickInterval>();
+  return hook_.tickInterval.get();
 }
 
 void UICountDownTime::Subscribe() {
-  if (subscribedTo_) return;
+  if (hook_.subscribedTo) return;
   TickInterval* tick = tickInterval();
   if (!tick) return;
-  previousTick_ = tick->onTick;
+  hook_.previousTick = tick->onTick;
   // The timer may outlive this component: the handler holds it weakly.
-  tick->onTick = [previous = previousTick_, self = platform::Ref<UICountDownTime>(this)] {
+  tick->onTick = [previous = hook_.previousTick, self = platform::Ref<UICountDownTime>(this)] {
     if (previous) previous();
     if (auto* s = self.get()) s->OnTick();
   };
-  subscribedTo_ = tick;
+  hook_.subscribedTo = tick;
 }
 
 void UICountDownTime::Unsubscribe() {
-  if (auto* tick = subscribedTo_.get()) tick->onTick = previousTick_ ? previousTick_ : TickInterval::TickEvent([] {});
-  subscribedTo_.reset();
-  previousTick_ = nullptr;
+  if (auto* tick = hook_.subscribedTo.get()) tick->onTick = hook_.previousTick ? hook_.previousTick : TickInterval::TickEvent([] {});
+  hook_.subscribedTo.reset();
+  hook_.previousTick = nullptr;
 }
 
 void UICountDownTime::OnEnable() { Subscribe(); }
@@ -75,14 +75,9 @@ void UICountDownTime::Reset() {
   if (auto* go = gameObject()) go->set_name("UICountDownTime");
 }
 
-std::shared_ptr<platform::Component> UICountDownTime::CloneComponent() const {
-  auto c = std::make_shared<UICountDownTime>();
-  c->timeText = timeText;
-  c->counting = counting;
-  c->seconds = seconds;
-  return c;
+void UICountDownTime::RemapReferences(const platform::CloneMap& map) {
+  timeText = map.Map(timeText);
+  OnEndCountdown.Clear();
 }
-
-void UICountDownTime::RemapReferences(const platform::CloneMap& map) { timeText = map.Map(timeText); }
 
 }  // namespace zelko

@@ -7,12 +7,13 @@
 #include "core/util/TickInterval.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/NotCopied.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/Text.h"
 
 namespace zelko {
 
-class UICountDownTime : public platform::Component, public platform::CloneReferences {
+class UICountDownTime : public platform::CopyableComponent {
  public:
   platform::Ref<platform::Text> timeText;  // optional
   platform::Event<> OnEndCountdown;
@@ -34,7 +35,7 @@ class UICountDownTime : public platform::Component, public platform::CloneRefere
   void OnEnable() override;
   void OnDisable() override;
 
-  std::shared_ptr<platform::Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(UICountDownTime)
   void RemapReferences(const platform::CloneMap& map) override;
 
  protected:
@@ -47,10 +48,14 @@ class UICountDownTime : public platform::Component, public platform::CloneRefere
   void OnTick();
   void Show(float value);
 
-  platform::Ref<TickInterval> _tickInterval;
-  // The tick handler that was there before ours, given back when we leave.
-  TickInterval::TickEvent previousTick_;
-  platform::Ref<TickInterval> subscribedTo_;
+  // The timer beside it and our hook on it: a copy finds and hooks its own.
+  struct Hook {
+    platform::Ref<TickInterval> tickInterval;
+    // The tick handler that was there before ours, given back when we leave.
+    TickInterval::TickEvent previousTick;
+    platform::Ref<TickInterval> subscribedTo;
+  };
+  platform::NotCopied<Hook> hook_;
 };
 
 }  // namespace zelko

@@ -16,9 +16,9 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::RemapReferences(const CloneMap& map) { targetGraphic = map.Map(targetGraphic); }
 
-void Selectable::CopySelectableTo(Selectable& other) const {
-  other.interactable_ = interactable_;
-  other.targetGraphic = targetGraphic;
+void Button::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  onClick.Clear();
 }
 
 bool Button::Click() {
@@ -32,12 +32,6 @@ bool Button::Click() {
                "': " + e.what());
   }
   return true;
-}
-
-std::shared_ptr<Component> Button::CloneComponent() const {
-  auto c = std::make_shared<Button>();
-  CopySelectableTo(*c);
-  return c;
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 class Graphic;
 
-class Selectable : public Component, public CloneReferences {
+class Selectable : public CopyableComponent {
  public:
   bool interactable() const { return interactable_; }
   void set_interactable(bool v) { interactable_ = v; }
@@ -21,9 +21,6 @@ class Selectable : public Component, public CloneReferences {
   bool IsInteractable() const;
 
   void RemapReferences(const CloneMap& map) override;
-
- protected:
-  void CopySelectableTo(Selectable& other) const;
 
  private:
   bool interactable_ = true;
@@ -38,7 +35,8 @@ class Button : public Selectable {
   // was raised. A handler that throws is logged; the click still counts.
   bool Click();
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Button)
+  void RemapReferences(const CloneMap& map) override;
 };
 
 }  // namespace platform

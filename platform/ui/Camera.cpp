@@ -39,13 +39,4 @@ Camera* Camera::main() {
   return found;
 }
 
-std::shared_ptr<Component> Camera::CloneComponent() const {
-  auto c = std::make_shared<Camera>();
-  c->orthographicSize = orthographicSize;
-  c->depth = depth;
-  c->backgroundColor = backgroundColor;
-  c->rect = rect;
-  return c;
-}
-
 }  // namespace platform

@@ -4,12 +4,13 @@
 #include <memory>
 
 #include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Rect.h"
 
 namespace platform {
 
-class Camera : public Component {
+class Camera : public CopyableComponent {
  public:
   // Half the view's height in world units.
   float orthographicSize = 5;
@@ -29,7 +30,7 @@ class Camera : public Component {
   // The first enabled camera tagged "MainCamera" in the loaded scenes; null when none.
   static Camera* main();
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Camera)
 };
 
 }  // namespace platform

@@ -73,8 +73,8 @@ void Canvas::DriveRect(RectTransform& rt) const {
   }
   const Vector2 ref = rt.AnchorReference();
   rt.anchoredPosition_ = Vector2(tr.localPosition.x, tr.localPosition.y) - ref;
-  rt.written_ = {tr.localPosition.x, tr.localPosition.y};
-  rt.hasWritten_ = true;
+  rt.written_.at = {tr.localPosition.x, tr.localPosition.y};
+  rt.written_.any = true;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -90,18 +90,6 @@ void Canvas::LateUpdate() {
 }
 
 void Canvas::RemapReferences(const CloneMap& map) { worldCamera = map.Map(worldCamera); }
-
-std::shared_ptr<Component> Canvas::CloneComponent() const {
-  auto c = std::make_shared<Canvas>();
-  c->renderMode = renderMode;
-  c->worldCamera = worldCamera;
-  c->planeDistance = planeDistance;
-  c->sortingOrder = sortingOrder;
-  c->overrideSorting = overrideSorting;
-  c->referencePixelsPerUnit = referencePixelsPerUnit;
-  c->scaleFactor_ = scaleFactor_;
-  return c;
-}
 
 // ---- CanvasScaler ----
 
@@ -122,16 +110,6 @@ float CanvasScaler::ComputeScaleFactor() const {
       return std::pow(2.0f, blend);
     }
   }
-}
-
-std::shared_ptr<Component> CanvasScaler::CloneComponent() const {
-  auto c = std::make_shared<CanvasScaler>();
-  c->uiScaleMode = uiScaleMode;
-  c->scaleFactor = scaleFactor;
-  c->referenceResolution = referenceResolution;
-  c->screenMatchMode = screenMatchMode;
-  c->matchWidthOrHeight = matchWidthOrHeight;
-  return c;
 }
 
 // ---- CanvasGroup ----
@@ -161,15 +139,6 @@ float CanvasGroup::EffectiveAlpha(const GameObject* object) {
     if (stop) break;
   }
   return alpha;
-}
-
-std::shared_ptr<Component> CanvasGroup::CloneComponent() const {
-  auto c = std::make_shared<CanvasGroup>();
-  c->alpha = alpha;
-  c->interactable = interactable;
-  c->blocksRaycasts = blocksRaycasts;
-  c->ignoreParentGroups = ignoreParentGroups;
-  return c;
 }
 
 }  // namespace platform

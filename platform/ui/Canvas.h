@@ -17,7 +17,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // A root canvas that is not in world space sizes its own rectangle to the screen: world units are
 // screen pixels under an overlay canvas (or a camera canvas without a camera), and the camera's
 // world units when it has one. Its late update brings the layout of its tree up to date.
-class Canvas : public Component, public CloneReferences {
+class Canvas : public CopyableComponent {
  public:
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
@@ -39,7 +39,7 @@ class Canvas : public Component, public CloneReferences {
   static void ForceUpdateCanvases();
 
   void LateUpdate() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Canvas)
   void RemapReferences(const CloneMap& map) override;
 
  private:
@@ -48,7 +48,7 @@ class Canvas : public Component, public CloneReferences {
   float scaleFactor_ = 1;
 };
 
-class CanvasScaler : public Component {
+class CanvasScaler : public CopyableComponent {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
@@ -61,10 +61,10 @@ class CanvasScaler : public Component {
   float matchWidthOrHeight = 0;
 
   float ComputeScaleFactor() const;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(CanvasScaler)
 };
 
-class CanvasGroup : public Component {
+class CanvasGroup : public CopyableComponent {
  public:
   float alpha = 1;
   bool interactable = true;
@@ -76,7 +76,7 @@ class CanvasGroup : public Component {
   // The product of the enabled groups' alphas on the object and above it.
   static float EffectiveAlpha(const GameObject* object);
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(CanvasGroup)
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Rect.h"
@@ -40,7 +41,7 @@ class GUI {
   static void Clear();
 };
 
-class GuiComponent : public Component {
+class GuiComponent : public CopyableComponent {
  public:
   virtual void OnGUI() = 0;
 };

@@ -7,23 +7,23 @@
 namespace platform {
 
 void TweenAnimation::CaptureStart() {
-  if (captured_ || !gameObject()) return;
-  captured_ = true;
-  startPosition_ = transform().localPosition;
-  startScale_ = transform().localScale;
-  if (auto* group = GetComponent<CanvasGroup>()) startAlpha_ = group->alpha;
-  else if (auto* graphic = GetComponent<Graphic>()) startAlpha_ = graphic->alpha();
+  if (run_.captured || !gameObject()) return;
+  run_.captured = true;
+  run_.startPosition = transform().localPosition;
+  run_.startScale = transform().localScale;
+  if (auto* group = GetComponent<CanvasGroup>()) run_.startAlpha = group->alpha;
+  else if (auto* graphic = GetComponent<Graphic>()) run_.startAlpha = graphic->alpha();
 }
 
 void TweenAnimation::RestoreStart() {
-  if (!captured_ || !gameObject()) return;
+  if (!run_.captured || !gameObject()) return;
   switch (animationType) {
     case AnimationType::Fade:
-      if (auto* group = GetComponent<CanvasGroup>()) group->alpha = startAlpha_;
-      else if (auto* graphic = GetComponent<Graphic>()) graphic->set_alpha(startAlpha_);
+      if (auto* group = GetComponent<CanvasGroup>()) group->alpha = run_.startAlpha;
+      else if (auto* graphic = GetComponent<Graphic>()) graphic->set_alpha(run_.startAlpha);
       break;
-    case AnimationType::Move: transform().localPosition = startPosition_; break;
-    case AnimationType::Scale: transform().localScale = startScale_; break;
+    case AnimationType::Move: transform().localPosition = run_.startPosition; break;
+    case AnimationType::Scale: transform().localScale = run_.startScale; break;
   }
 }
 
@@ -46,7 +46,7 @@ void TweenAnimation::Play() {
         t = Tweens::To([] { return 0.0f; }, [](float) {}, 1, duration).SetTarget(this);
       }
       break;
-    case AnimationType::Move: t = Tweens::MoveLocal(transform(), startPosition_ + endValue, duration); break;
+    case AnimationType::Move: t = Tweens::MoveLocal(transform(), run_.startPosition + endValue, duration); break;
     case AnimationType::Scale: t = Tweens::Scale(transform(), endValue, duration); break;
   }
   Ref<TweenAnimation> self(this);
@@ -54,12 +54,12 @@ void TweenAnimation::Play() {
     auto* s = self.get();
     if (s && s->hasOnComplete) s->onComplete.Invoke();
   });
-  tween_ = t;
+  run_.tween = t;
 }
 
 void TweenAnimation::Stop() {
-  if (tween_.IsActive()) tween_.Kill();
-  tween_ = {};
+  if (run_.tween.IsActive()) run_.tween.Kill();
+  run_.tween = {};
 }
 
 void TweenAnimation::OnEnable() {
@@ -67,20 +67,5 @@ void TweenAnimation::OnEnable() {
 }
 
 void TweenAnimation::OnDisable() { Stop(); }
-
-std::shared_ptr<Component> TweenAnimation::CloneComponent() const {
-  auto copy = std::make_shared<TweenAnimation>();
-  copy->animationType = animationType;
-  copy->duration = duration;
-  copy->delay = delay;
-  copy->ease = ease;
-  copy->loops = loops;
-  copy->endAlpha = endAlpha;
-  copy->endValue = endValue;
-  copy->autoPlay = autoPlay;
-  copy->ignoreTimeScale = ignoreTimeScale;
-  copy->hasOnComplete = hasOnComplete;
-  return copy;
-}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/NotCopied.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Tween.h"
 
@@ -24,7 +25,7 @@ struct UIAnimation {
 
 // A tween authored on an object: it plays from the object's original state each time the object is
 // enabled (with autoPlay) and stops when it is disabled.
-class TweenAnimation : public Component, public CloneReferences {
+class TweenAnimation : public CopyableComponent {
  public:
   enum class AnimationType {
     Fade,   // the CanvasGroup (else the Graphic) on this object to endAlpha; a plain timer without either
@@ -49,24 +50,28 @@ class TweenAnimation : public Component, public CloneReferences {
   // From the original state again; nothing while the object is inactive.
   void Play();
   void Stop();
-  Tween tween() const { return tween_; }
-  bool IsPlaying() const { return tween_.IsPlaying(); }
+  Tween tween() const { return run_.tween; }
+  bool IsPlaying() const { return run_.tween.IsPlaying(); }
 
   void OnEnable() override;
   void OnDisable() override;
 
   // Copies the settings; handlers added in code stay with the original.
-  std::shared_ptr<Component> CloneComponent() const override;
-  void RemapReferences(const CloneMap&) override {}
+  PLATFORM_CLONE_BY_COPY(TweenAnimation)
+  void RemapReferences(const CloneMap&) override { onComplete.Clear(); }
 
  private:
   void CaptureStart();
   void RestoreStart();
-  bool captured_ = false;
-  float startAlpha_ = 1;
-  Vector3 startPosition_{};
-  Vector3 startScale_ = Vector3::one();
-  Tween tween_;
+  // The animation and where it started from: a copy has played nothing yet.
+  struct Run {
+    bool captured = false;
+    float startAlpha = 1;
+    Vector3 startPosition{};
+    Vector3 startScale = Vector3::one();
+    Tween tween;
+  };
+  NotCopied<Run> run_;
 };
 
 }  // namespace platform

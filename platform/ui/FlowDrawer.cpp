@@ -48,11 +48,4 @@ void UIDrawer::OnDestroy() {
   std::erase_if(Drawers(), [this](const Ref<UIDrawer>& r) { return !r || r.raw() == this; });
 }
 
-std::shared_ptr<Component> UIDrawer::CloneComponent() const {
-  auto copy = std::make_shared<UIDrawer>();
-  CopyFlowSettingsTo(*copy);
-  copy->drawerName = drawerName;
-  return copy;
-}
-
 }  // namespace platform

@@ -33,7 +33,7 @@ class UIDrawer : public UIFlowElement {
 
   void Awake() override;
   void OnDestroy() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(UIDrawer)
 };
 
 }  // namespace platform

@@ -14,31 +14,31 @@ RectTransform* UIFlowElement::containerRect() {
 }
 
 CanvasGroup* UIFlowElement::group() {
-  if (auto* g = group_.get()) return g;
+  if (auto* g = run_.group.get()) return g;
   if (IsDestroyed() || !gameObject()) return nullptr;
   auto* g = GetComponent<CanvasGroup>();
   if (!g) g = gameObject()->AddComponent<CanvasGroup>();
-  group_ = Ref<CanvasGroup>(g);
+  run_.group = Ref<CanvasGroup>(g);
   return g;
 }
 
 void UIFlowElement::Awake() {
   if (auto* rect = containerRect()) {
-    shownScale_ = rect->transform().localScale;
-    placed_ = true;
+    run_.shownScale = rect->transform().localScale;
+    run_.placed = true;
   }
-  state_ = StartsVisible() ? VisibilityState::Visible : VisibilityState::NotVisible;
-  progress_ = state_ == VisibilityState::Visible ? 1.0f : 0.0f;
+  run_.state = StartsVisible() ? VisibilityState::Visible : VisibilityState::NotVisible;
+  run_.progress = run_.state == VisibilityState::Visible ? 1.0f : 0.0f;
   Settle();
 }
 
 void UIFlowElement::Apply(float progress, const UIAnimation& animation) {
-  progress_ = progress;
+  run_.progress = progress;
   if (auto* g = group()) g->alpha = animation.fade ? std::clamp(progress, 0.0f, 1.0f) : 1.0f;
-  if (!placed_) return;
+  if (!run_.placed) return;
   if (auto* rect = containerRect()) {
-    const Vector3 from = Vector3::Scale(shownScale_, animation.scaleFrom);
-    rect->transform().localScale = from + (shownScale_ - from) * progress;
+    const Vector3 from = Vector3::Scale(run_.shownScale, animation.scaleFrom);
+    rect->transform().localScale = from + (run_.shownScale - from) * progress;
     MoveBy(*rect, animation.moveFrom * (1 - progress));
   }
 }
@@ -46,25 +46,25 @@ void UIFlowElement::Apply(float progress, const UIAnimation& animation) {
 // The move is kept as an offset on top of wherever the container is placed, so placing it (a tooltip
 // next to its target) while it moves does not fight the animation.
 void UIFlowElement::MoveBy(RectTransform& rect, Vector2 offset) {
-  rect.set_anchoredPosition(rect.anchoredPosition() - appliedMove_ + offset);
-  appliedMove_ = offset;
+  rect.set_anchoredPosition(rect.anchoredPosition() - run_.appliedMove + offset);
+  run_.appliedMove = offset;
 }
 
 void UIFlowElement::PlaceContainer(Vector2 anchoredPosition) {
-  if (auto* rect = containerRect()) rect->set_anchoredPosition(anchoredPosition + appliedMove_);
+  if (auto* rect = containerRect()) rect->set_anchoredPosition(anchoredPosition + run_.appliedMove);
 }
 
 Vector2 UIFlowElement::shownPosition() {
   auto* rect = containerRect();
-  return rect ? rect->anchoredPosition() - appliedMove_ : Vector2{};
+  return rect ? rect->anchoredPosition() - run_.appliedMove : Vector2{};
 }
 
 // The resting look of the current state.
 void UIFlowElement::Settle() {
-  const bool shown = state_ == VisibilityState::Visible;
-  if (placed_) {
+  const bool shown = run_.state == VisibilityState::Visible;
+  if (run_.placed) {
     if (auto* rect = containerRect()) {
-      rect->transform().localScale = shown ? shownScale_ : Vector3::Scale(shownScale_, showAnimation.scaleFrom);
+      rect->transform().localScale = shown ? run_.shownScale : Vector3::Scale(run_.shownScale, showAnimation.scaleFrom);
       MoveBy(*rect, shown ? Vector2{} : showAnimation.moveFrom);
     }
   }
@@ -77,7 +77,7 @@ void UIFlowElement::Settle() {
 
 void UIFlowElement::Show(bool instantAction) {
   if (IsDestroyed()) return;
-  switch (state_) {
+  switch (run_.state) {
     case VisibilityState::Visible: return;
     case VisibilityState::Showing:
       if (instantAction) End();
@@ -85,7 +85,7 @@ void UIFlowElement::Show(bool instantAction) {
     case VisibilityState::Hiding: {
       Ref<UIFlowElement> self(this);
       End();
-      if (!self || state_ != VisibilityState::NotVisible) return;
+      if (!self || run_.state != VisibilityState::NotVisible) return;
       break;
     }
     case VisibilityState::NotVisible: break;
@@ -96,7 +96,7 @@ void UIFlowElement::Show(bool instantAction) {
 
 void UIFlowElement::Hide(bool instantAction) {
   if (IsDestroyed()) return;
-  switch (state_) {
+  switch (run_.state) {
     case VisibilityState::NotVisible: return;
     case VisibilityState::Hiding:
       if (instantAction) End();
@@ -104,7 +104,7 @@ void UIFlowElement::Hide(bool instantAction) {
     case VisibilityState::Showing: {
       Ref<UIFlowElement> self(this);
       End();
-      if (!self || state_ != VisibilityState::Visible) return;
+      if (!self || run_.state != VisibilityState::Visible) return;
       break;
     }
     case VisibilityState::Visible: break;
@@ -114,7 +114,7 @@ void UIFlowElement::Hide(bool instantAction) {
 
 void UIFlowElement::Begin(bool show, bool instant) {
   const VisibilityState running = show ? VisibilityState::Showing : VisibilityState::Hiding;
-  state_ = running;
+  run_.state = running;
   const UIAnimation& animation = show ? showAnimation : hideAnimation;
   Apply(show ? 0.0f : 1.0f, animation);
   if (auto* g = group()) {
@@ -124,9 +124,9 @@ void UIFlowElement::Begin(bool show, bool instant) {
   Ref<UIFlowElement> self(this);
   (show ? onShowStarted : onHideStarted).Invoke();
   // A handler may have destroyed the element or already moved it on.
-  if (!self || state_ != running) return;
+  if (!self || run_.state != running) return;
   if (instant || !(animation.duration > 0)) return End();
-  tween_ = Tweens::To([this] { return progress_; },
+  run_.tween = Tweens::To([this] { return run_.progress; },
                       [this, show](float p) { Apply(p, show ? showAnimation : hideAnimation); }, show ? 1.0f : 0.0f,
                       animation.duration)
                .SetEase(animation.ease)
@@ -138,27 +138,23 @@ void UIFlowElement::Begin(bool show, bool instant) {
 }
 
 void UIFlowElement::End() {
-  if (state_ != VisibilityState::Showing && state_ != VisibilityState::Hiding) return;
-  const bool show = state_ == VisibilityState::Showing;
-  if (tween_.IsActive()) tween_.Kill();
-  tween_ = {};
-  state_ = show ? VisibilityState::Visible : VisibilityState::NotVisible;
-  progress_ = show ? 1.0f : 0.0f;
+  if (run_.state != VisibilityState::Showing && run_.state != VisibilityState::Hiding) return;
+  const bool show = run_.state == VisibilityState::Showing;
+  if (run_.tween.IsActive()) run_.tween.Kill();
+  run_.tween = {};
+  run_.state = show ? VisibilityState::Visible : VisibilityState::NotVisible;
+  run_.progress = show ? 1.0f : 0.0f;
   Settle();
   Ref<UIFlowElement> self(this);
   (show ? onShowFinished : onHideFinished).Invoke();
   if (!self) return;
-  if (show && state_ == VisibilityState::Visible) AfterShown();
-  else if (!show && state_ == VisibilityState::NotVisible) AfterHidden();
+  if (show && run_.state == VisibilityState::Visible) AfterShown();
+  else if (!show && run_.state == VisibilityState::NotVisible) AfterHidden();
 }
 
-void UIFlowElement::CopyFlowSettingsTo(UIFlowElement& other) const {
-  other.showAnimation = showAnimation;
-  other.hideAnimation = hideAnimation;
-  other.ignoreTimeScale = ignoreTimeScale;
-  other.container = container;
+void UIFlowElement::RemapReferences(const CloneMap& map) {
+  container = map.Map(container);
+  for (Event<>* e : {&onShowStarted, &onShowFinished, &onHideStarted, &onHideFinished}) e->Clear();
 }
-
-void UIFlowElement::RemapReferences(const CloneMap& map) { container = map.Map(container); }
 
 }  // namespace platform

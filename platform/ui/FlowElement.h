@@ -12,6 +12,7 @@
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/NotCopied.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Tween.h"
 #include "platform/ui/FlowAnimation.h"
@@ -23,25 +24,26 @@ class RectTransform;
 
 enum class VisibilityState { NotVisible, Showing, Visible, Hiding };
 
-class UIFlowElement : public Component, public CloneReferences {
+class UIFlowElement : public CopyableComponent {
  public:
   UIAnimation showAnimation;
   UIAnimation hideAnimation;
   bool ignoreTimeScale = true;
   Ref<RectTransform> container;
 
+  // Handlers added in code; a copy starts without any.
   Event<> onShowStarted;
   Event<> onShowFinished;
   Event<> onHideStarted;
   Event<> onHideFinished;
 
-  VisibilityState visibility() const { return state_; }
-  bool isVisible() const { return state_ == VisibilityState::Visible; }
-  bool isShowing() const { return state_ == VisibilityState::Showing; }
-  bool isHiding() const { return state_ == VisibilityState::Hiding; }
-  bool isHidden() const { return state_ == VisibilityState::NotVisible; }
+  VisibilityState visibility() const { return run_.state; }
+  bool isVisible() const { return run_.state == VisibilityState::Visible; }
+  bool isShowing() const { return run_.state == VisibilityState::Showing; }
+  bool isHiding() const { return run_.state == VisibilityState::Hiding; }
+  bool isHidden() const { return run_.state == VisibilityState::NotVisible; }
   // Showing, visible or hiding.
-  bool isOnScreen() const { return state_ != VisibilityState::NotVisible; }
+  bool isOnScreen() const { return run_.state != VisibilityState::NotVisible; }
 
   // The container, or this object's rectangle (added when missing).
   RectTransform* containerRect();
@@ -67,9 +69,6 @@ class UIFlowElement : public Component, public CloneReferences {
   virtual void AfterShown() {}
   virtual void AfterHidden() {}
 
-  // Copies the settings above (not the events, not the state).
-  void CopyFlowSettingsTo(UIFlowElement& other) const;
-
  private:
   void Begin(bool show, bool instant);
   void End();
@@ -78,13 +77,17 @@ class UIFlowElement : public Component, public CloneReferences {
   void MoveBy(RectTransform& rect, Vector2 offset);
   CanvasGroup* group();
 
-  VisibilityState state_ = VisibilityState::NotVisible;
-  Tween tween_;
-  float progress_ = 0;
-  bool placed_ = false;
-  Vector2 appliedMove_{};
-  Vector3 shownScale_ = Vector3::one();
-  Ref<CanvasGroup> group_;
+  // Where the element stands and what moves it: a copy starts hidden and still.
+  struct Run {
+    VisibilityState state = VisibilityState::NotVisible;
+    Tween tween;
+    float progress = 0;
+    bool placed = false;
+    Vector2 appliedMove{};
+    Vector3 shownScale = Vector3::one();
+    Ref<CanvasGroup> group;
+  };
+  NotCopied<Run> run_;
 };
 
 }  // namespace platform

@@ -79,15 +79,15 @@ void UIPopup::Awake() {
 }
 
 void UIPopup::OnDestroy() {
-  autoHide_.Kill();
+  ending_.autoHide.Kill();
   UIPopupManager::Forget(this);
 }
 
 void UIPopup::Hide(bool instantAction) {
   if (IsDestroyed()) return;
   if (isHidden()) {
-    if (UIPopupManager::Withdraw(this) && destroyAfterHide && !finished_) {
-      finished_ = true;
+    if (UIPopupManager::Withdraw(this) && destroyAfterHide && !ending_.finished) {
+      ending_.finished = true;
       Destroy(gameObject());
     }
     return;
@@ -97,9 +97,9 @@ void UIPopup::Hide(bool instantAction) {
 
 void UIPopup::AfterShown() {
   if (!autoHideAfterShow) return;
-  autoHide_.Kill();
+  ending_.autoHide.Kill();
   Ref<UIPopup> self(this);
-  autoHide_ = Tweens::DelayedCall(
+  ending_.autoHide = Tweens::DelayedCall(
       autoHideAfterShowDelay,
       [self] {
         if (auto* s = self.get(); s && s->isVisible()) s->Hide();
@@ -108,25 +108,15 @@ void UIPopup::AfterShown() {
 }
 
 void UIPopup::AfterHidden() {
-  autoHide_.Kill();
-  autoHide_ = {};
+  ending_.autoHide.Kill();
+  ending_.autoHide = {};
   Ref<UIPopup> self(this);
   UIPopupManager::OnHidden(this);
   if (!self) return;
-  if (destroyAfterHide && !finished_) {
-    finished_ = true;
+  if (destroyAfterHide && !ending_.finished) {
+    ending_.finished = true;
     Destroy(gameObject());
   }
-}
-
-std::shared_ptr<Component> UIPopup::CloneComponent() const {
-  auto copy = std::make_shared<UIPopup>();
-  CopyFlowSettingsTo(*copy);
-  copy->popupName = popupName;
-  copy->autoHideAfterShow = autoHideAfterShow;
-  copy->autoHideAfterShowDelay = autoHideAfterShowDelay;
-  copy->destroyAfterHide = destroyAfterHide;
-  return copy;
 }
 
 // ---- UIPopupManager ----
@@ -204,8 +194,8 @@ void UIPopupManager::HideAll(bool instantAction) {
     std::erase_if(s.queue, [](const QueueEntry& e) { return !e.popup || e.popup->isHidden(); });
     s.queueUpdated.Invoke();
     for (auto& ref : withdrawn)
-      if (auto* p = ref.get(); p && p->destroyAfterHide && !p->finished_) {
-        p->finished_ = true;
+      if (auto* p = ref.get(); p && p->destroyAfterHide && !p->ending_.finished) {
+        p->ending_.finished = true;
         Destroy(p->gameObject());
       }
   }

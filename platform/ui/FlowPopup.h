@@ -40,17 +40,20 @@ class UIPopup : public UIFlowElement {
 
   void Awake() override;
   void OnDestroy() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(UIPopup)
 
  protected:
-  bool CanShow() const override { return !finished_; }
+  bool CanShow() const override { return !ending_.finished; }
   void AfterShown() override;
   void AfterHidden() override;
 
  private:
   friend class UIPopupManager;
-  Tween autoHide_;
-  bool finished_ = false;  // hidden for good, waiting to be destroyed
+  struct Ending {
+    Tween autoHide;
+    bool finished = false;  // hidden for good, waiting to be destroyed
+  };
+  NotCopied<Ending> ending_;
 };
 
 class UIPopupManager {

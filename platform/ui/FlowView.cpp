@@ -64,12 +64,4 @@ void UIView::OnDestroy() {
   std::erase_if(Views(), [this](const Ref<UIView>& r) { return !r || r.raw() == this; });
 }
 
-std::shared_ptr<Component> UIView::CloneComponent() const {
-  auto copy = std::make_shared<UIView>();
-  CopyFlowSettingsTo(*copy);
-  copy->viewName = viewName;
-  copy->startHidden = startHidden;
-  return copy;
-}
-
 }  // namespace platform

@@ -23,7 +23,7 @@ class UIView : public UIFlowElement {
 
   void Awake() override;
   void OnDestroy() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(UIView)
 
  protected:
   bool StartsVisible() const override { return !startHidden; }

@@ -14,9 +14,4 @@ Canvas* Graphic::canvas() const {
 
 float Graphic::EffectiveAlpha() const { return color_.a * CanvasGroup::EffectiveAlpha(gameObject()); }
 
-void Graphic::CopyGraphicTo(Graphic& other) const {
-  other.color_ = color_;
-  other.raycastTarget = raycastTarget;
-}
-
 }  // namespace platform

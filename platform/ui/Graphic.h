@@ -1,6 +1,7 @@
 #pragma once
 // The base of drawn UI elements (labels, images): a colour and whether it catches pointer hits.
 #include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/ui/Color.h"
 
 namespace platform {
@@ -8,7 +9,7 @@ namespace platform {
 class Canvas;
 class RectTransform;
 
-class Graphic : public Component {
+class Graphic : public CopyableComponent {
  public:
   const Color& color() const { return color_; }
   void set_color(const Color& c) { color_ = c; }
@@ -23,9 +24,6 @@ class Graphic : public Component {
   Canvas* canvas() const;
   // The colour's alpha times the alphas of the canvas groups above.
   float EffectiveAlpha() const;
-
- protected:
-  void CopyGraphicTo(Graphic& other) const;
 
  private:
   Color color_ = Color::white();

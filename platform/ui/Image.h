@@ -25,7 +25,7 @@ class Image : public Graphic {
   float fillAmount() const { return fillAmount_; }
   void set_fillAmount(float amount);
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Image)
 
  private:
   std::string sprite_;

@@ -2,6 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstddef>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/Log.h"
 #include "platform/ui/RectTransform.h"
@@ -44,22 +47,62 @@ bool IgnoresLayout(const GameObject& object) {
   return false;
 }
 
-std::vector<std::shared_ptr<Component>> Usable(const GameObject& object) {
-  std::vector<std::shared_ptr<Component>> out;
-  for (const auto& c : object.components())
-    if (!c->IsDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
-  return out;
+// What a component's class takes part in, found once per class: the passes below run every frame over
+// every rectangle, and a cast that fails costs type-name comparisons. Layout interfaces are plain
+// (non-virtual) bases, so where they sit inside an object is fixed by its class.
+struct Role {
+  bool element = false, controller = false, selfController = false;
+  std::ptrdiff_t elementAt = 0, controllerAt = 0;
+};
+
+std::ptrdiff_t Offset(const Component* c, const void* base) {
+  return static_cast<const char*>(base) - reinterpret_cast<const char*>(c);
 }
+
+const Role& RoleOf(const Component& c) {
+  static std::unordered_map<const std::type_info*, Role> roles;
+  // Most frames meet the same few classes: the last one looked up is kept at hand.
+  static const std::type_info* lastType = nullptr;
+  static const Role* lastRole = nullptr;
+  const std::type_info* type = &typeid(c);
+  if (type == lastType) return *lastRole;
+  auto it = roles.find(type);
+  if (it == roles.end()) {
+    auto* mutable_c = const_cast<Component*>(&c);
+    Role role;
+    if (auto* e = dynamic_cast<ILayoutElement*>(mutable_c)) role.element = true, role.elementAt = Offset(&c, e);
+    if (auto* k = dynamic_cast<ILayoutController*>(mutable_c)) role.controller = true, role.controllerAt = Offset(&c, k);
+    role.selfController = dynamic_cast<ILayoutSelfController*>(mutable_c) != nullptr;
+    it = roles.emplace(type, role).first;
+  }
+  lastType = type;
+  lastRole = &it->second;
+  return it->second;
+}
+
+ILayoutElement* AsElement(Component& c, const Role& role) {
+  return reinterpret_cast<ILayoutElement*>(reinterpret_cast<char*>(&c) + role.elementAt);
+}
+ILayoutController* AsController(Component& c, const Role& role) {
+  return reinterpret_cast<ILayoutController*>(reinterpret_cast<char*>(&c) + role.controllerAt);
+}
+
+bool Usable(const Component& c) { return !c.IsDestroyed() && c.isActiveAndEnabled(); }
 
 void CalculatePass(RectTransform* rect, int axis) {
   GameObject* go = rect->gameObject();
   if (!go || !go->activeInHierarchy()) return;
-  auto children = go->children();
-  for (auto& child : children)
+  const auto& children = go->children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const std::shared_ptr<GameObject> child = children[i];
     if (auto* rt = child->GetComponent<RectTransform>()) CalculatePass(rt, axis);
-  for (auto& c : Usable(*go)) {
-    auto* element = dynamic_cast<ILayoutElement*>(c.get());
-    if (!element) continue;
+  }
+  const auto& comps = go->components();
+  for (size_t i = 0; i < comps.size(); ++i) {
+    const std::shared_ptr<Component> c = comps[i];
+    const Role& role = RoleOf(*c);
+    if (!role.element || !Usable(*c)) continue;
+    ILayoutElement* element = AsElement(*c, role);
     if (axis == 0) element->CalculateLayoutInputHorizontal();
     else element->CalculateLayoutInputVertical();
   }
@@ -68,38 +111,28 @@ void CalculatePass(RectTransform* rect, int axis) {
 void ControlPass(RectTransform* rect, int axis) {
   GameObject* go = rect->gameObject();
   if (!go || !go->activeInHierarchy()) return;
-  const auto comps = Usable(*go);
   auto run = [axis](ILayoutController* controller) {
     if (axis == 0) controller->SetLayoutHorizontal();
     else controller->SetLayoutVertical();
   };
-  for (auto& c : comps)
-    if (auto* self = dynamic_cast<ILayoutSelfController*>(c.get())) run(self);
-  for (auto& c : comps) {
-    auto* controller = dynamic_cast<ILayoutController*>(c.get());
-    if (controller && !dynamic_cast<ILayoutSelfController*>(c.get())) run(controller);
-  }
-  auto children = go->children();
-  for (auto& child : children)
+  // Self controllers first, then the others; the components usable when the pass reached the object.
+  std::vector<std::shared_ptr<Component>> controllers;
+  for (const auto& c : go->components())
+    if (RoleOf(*c).controller && Usable(*c)) controllers.push_back(c);
+  for (auto& c : controllers)
+    if (const Role& role = RoleOf(*c); role.selfController) run(AsController(*c, role));
+  for (auto& c : controllers)
+    if (const Role& role = RoleOf(*c); !role.selfController) run(AsController(*c, role));
+  const auto& children = go->children();
+  for (size_t i = 0; i < children.size(); ++i) {
+    const std::shared_ptr<GameObject> child = children[i];
     if (auto* rt = child->GetComponent<RectTransform>()) ControlPass(rt, axis);
+  }
 }
 
 }  // namespace
 
 // ---- LayoutElement ----
-
-std::shared_ptr<Component> LayoutElement::CloneComponent() const {
-  auto c = std::make_shared<LayoutElement>();
-  c->ignoreLayout_ = ignoreLayout_;
-  c->minWidth_ = minWidth_;
-  c->minHeight_ = minHeight_;
-  c->preferredWidth_ = preferredWidth_;
-  c->preferredHeight_ = preferredHeight_;
-  c->flexibleWidth_ = flexibleWidth_;
-  c->flexibleHeight_ = flexibleHeight_;
-  c->layoutPriority_ = layoutPriority_;
-  return c;
-}
 
 // ---- LayoutUtility ----
 
@@ -125,6 +158,7 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   }
   auto keep = rect->shared_from_this();
   rect->ForceUpdate();
+  if (ILayoutController::LiveCount() == 0) return;
   CalculatePass(rect, 0);
   ControlPass(rect, 0);
   CalculatePass(rect, 1);
@@ -136,28 +170,28 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
 RectTransform* LayoutGroup::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
-  gathered_.clear();
+  found_.gathered.clear();
   auto* go = gameObject();
   if (!go) return;
   for (auto& child : go->children()) {
     if (child->IsDestroyed() || !child->activeInHierarchy()) continue;
     auto* rt = child->GetComponent<RectTransform>();
     if (!rt || IgnoresLayout(*child)) continue;
-    gathered_.push_back(rt);
+    found_.gathered.push_back(rt);
   }
 }
 
 std::vector<RectTransform*> LayoutGroup::rectChildren() const {
   std::vector<RectTransform*> out;
-  for (const auto& ref : gathered_)
+  for (const auto& ref : found_.gathered)
     if (auto* rt = ref.get(); rt && rt->gameObject()) out.push_back(rt);
   return out;
 }
 
 void LayoutGroup::SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis) {
-  totalMin_[axis] = totalMin;
-  totalPreferred_[axis] = totalPreferred;
-  totalFlexible_[axis] = totalFlexible;
+  found_.totalMin[axis] = totalMin;
+  found_.totalPreferred[axis] = totalPreferred;
+  found_.totalFlexible[axis] = totalFlexible;
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {
@@ -189,11 +223,6 @@ void LayoutGroup::SetChildAlongAxis(RectTransform* child, int axis, float pos, f
   const float p = Axis(child->pivot(), axis);
   SetAxis(ap, axis, axis == 0 ? pos + size * p : -pos - size * (1 - p));
   child->set_anchoredPosition(ap);
-}
-
-void LayoutGroup::CopyTo(LayoutGroup& other) const {
-  other.padding = padding;
-  other.childAlignment = childAlignment;
 }
 
 // ---- HorizontalOrVerticalLayoutGroup ----
@@ -272,14 +301,14 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
   float pos = static_cast<float>(axis == 0 ? padding.left : padding.top);
   float itemFlexibleMultiplier = 0;
-  const float surplus = size - totalPreferred_[axis];
+  const float surplus = size - found_.totalPreferred[axis];
   if (surplus > 0) {
-    if (totalFlexible_[axis] == 0) pos = GetStartOffset(axis, totalPreferred_[axis] - combinedPadding);
-    else if (totalFlexible_[axis] > 0) itemFlexibleMultiplier = surplus / totalFlexible_[axis];
+    if (found_.totalFlexible[axis] == 0) pos = GetStartOffset(axis, found_.totalPreferred[axis] - combinedPadding);
+    else if (found_.totalFlexible[axis] > 0) itemFlexibleMultiplier = surplus / found_.totalFlexible[axis];
   }
   float minMaxLerp = 0;
-  if (totalMin_[axis] != totalPreferred_[axis])
-    minMaxLerp = Clamp((size - totalMin_[axis]) / (totalPreferred_[axis] - totalMin_[axis]), 0, 1);
+  if (found_.totalMin[axis] != found_.totalPreferred[axis])
+    minMaxLerp = Clamp((size - found_.totalMin[axis]) / (found_.totalPreferred[axis] - found_.totalMin[axis]), 0, 1);
   for (int k = 0; k < count; ++k) {
     RectTransform* child = kids[reverseArrangement ? count - 1 - k : k];
     float min, preferred, flexible;
@@ -295,16 +324,6 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   }
 }
 
-void HorizontalOrVerticalLayoutGroup::CopyTo(HorizontalOrVerticalLayoutGroup& other) const {
-  LayoutGroup::CopyTo(other);
-  other.spacing = spacing;
-  other.childForceExpandWidth = childForceExpandWidth;
-  other.childForceExpandHeight = childForceExpandHeight;
-  other.childControlWidth = childControlWidth;
-  other.childControlHeight = childControlHeight;
-  other.reverseArrangement = reverseArrangement;
-}
-
 // ---- HorizontalLayoutGroup / VerticalLayoutGroup ----
 
 void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -314,12 +333,6 @@ void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
 void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
 void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
 void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
-std::shared_ptr<Component> HorizontalLayoutGroup::CloneComponent() const {
-  auto c = std::make_shared<HorizontalLayoutGroup>();
-  CopyTo(*c);
-  return c;
-}
-
 void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
   LayoutGroup::CalculateLayoutInputHorizontal();
   CalcAlongAxis(0, true);
@@ -327,12 +340,6 @@ void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
 void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
 void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
 void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
-std::shared_ptr<Component> VerticalLayoutGroup::CloneComponent() const {
-  auto c = std::make_shared<VerticalLayoutGroup>();
-  CopyTo(*c);
-  return c;
-}
-
 // ---- GridLayoutGroup ----
 
 void GridLayoutGroup::CalculateLayoutInputHorizontal() {
@@ -442,18 +449,6 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
   }
 }
 
-std::shared_ptr<Component> GridLayoutGroup::CloneComponent() const {
-  auto c = std::make_shared<GridLayoutGroup>();
-  CopyTo(*c);
-  c->startCorner = startCorner;
-  c->startAxis = startAxis;
-  c->cellSize = cellSize;
-  c->spacing = spacing;
-  c->constraint = constraint;
-  c->constraintCount = constraintCount;
-  return c;
-}
-
 // ---- ContentSizeFitter ----
 
 void ContentSizeFitter::SetLayoutHorizontal() { Fit(0); }
@@ -467,13 +462,6 @@ void ContentSizeFitter::Fit(int axis) {
   const float size =
       mode == FitMode::MinSize ? LayoutUtility::GetMinSize(rt, axis) : LayoutUtility::GetPreferredSize(rt, axis);
   rt->SetSizeWithCurrentAnchors(axis == 0 ? RectTransform::Axis::Horizontal : RectTransform::Axis::Vertical, size);
-}
-
-std::shared_ptr<Component> ContentSizeFitter::CloneComponent() const {
-  auto c = std::make_shared<ContentSizeFitter>();
-  c->horizontalFit = horizontalFit;
-  c->verticalFit = verticalFit;
-  return c;
 }
 
 }  // namespace platform

@@ -4,11 +4,14 @@
 // sizes are gathered children first and applied parents first, the horizontal axis before the
 // vertical one (so heights may depend on widths). Every root canvas rebuilds its tree once a frame,
 // in its late update; ForceRebuildLayoutImmediate does it at once for one subtree.
+#include <atomic>
 #include <memory>
 #include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/NotCopied.h"
+#include "platform/ObjectTemplate.h"
 
 namespace platform {
 
@@ -52,9 +55,21 @@ class ILayoutElement {
 
 class ILayoutController {
  public:
-  virtual ~ILayoutController() = default;
+  virtual ~ILayoutController() { --live_; }
   virtual void SetLayoutHorizontal() = 0;
   virtual void SetLayoutVertical() = 0;
+
+  // Controllers in existence. With none, a rebuild has nothing to place: only controllers read the
+  // sizes the elements report.
+  static int LiveCount() { return live_.load(); }
+
+ protected:
+  ILayoutController() { ++live_; }
+  ILayoutController(const ILayoutController&) { ++live_; }
+  ILayoutController& operator=(const ILayoutController&) { return *this; }
+
+ private:
+  static inline std::atomic<int> live_{0};
 };
 
 // A controller of its own rectangle; runs before the other controllers of the same object.
@@ -67,7 +82,7 @@ class ILayoutIgnorer {
 };
 
 // Overrides the sizes an object reports (priority 1), or takes it out of its parent's layout.
-class LayoutElement : public Component, public ILayoutElement, public ILayoutIgnorer {
+class LayoutElement : public CopyableComponent, public ILayoutElement, public ILayoutIgnorer {
  public:
   bool ignoreLayout() const override { return ignoreLayout_; }
   void set_ignoreLayout(bool v) { ignoreLayout_ = v; }
@@ -86,7 +101,7 @@ class LayoutElement : public Component, public ILayoutElement, public ILayoutIgn
   int layoutPriority() const override { return layoutPriority_; }
   void set_layoutPriority(int v) { layoutPriority_ = v; }
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(LayoutElement)
 
  private:
   bool ignoreLayout_ = false;
@@ -116,18 +131,18 @@ class LayoutRebuilder {
 };
 
 // The base of layout groups: padding, alignment of the children block, and the children taken part.
-class LayoutGroup : public Component, public ILayoutElement, public ILayoutController {
+class LayoutGroup : public CopyableComponent, public ILayoutElement, public ILayoutController {
  public:
   RectOffset padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
   void CalculateLayoutInputHorizontal() override;
-  float minWidth() const override { return totalMin_[0]; }
-  float preferredWidth() const override { return totalPreferred_[0]; }
-  float flexibleWidth() const override { return totalFlexible_[0]; }
-  float minHeight() const override { return totalMin_[1]; }
-  float preferredHeight() const override { return totalPreferred_[1]; }
-  float flexibleHeight() const override { return totalFlexible_[1]; }
+  float minWidth() const override { return found_.totalMin[0]; }
+  float preferredWidth() const override { return found_.totalPreferred[0]; }
+  float flexibleWidth() const override { return found_.totalFlexible[0]; }
+  float minHeight() const override { return found_.totalMin[1]; }
+  float preferredHeight() const override { return found_.totalPreferred[1]; }
+  float flexibleHeight() const override { return found_.totalFlexible[1]; }
 
 
  protected:
@@ -139,14 +154,17 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
   // Anchors the child to the top left and places it `pos` from the start edge, optionally sizing it.
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos);
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size);
-  void CopyTo(LayoutGroup& other) const;
 
   // The active children taking part, as gathered at the start of the last rebuild (still alive).
   std::vector<RectTransform*> rectChildren() const;
-  std::vector<Ref<RectTransform>> gathered_;
-  float totalMin_[2] = {0, 0};
-  float totalPreferred_[2] = {0, 0};
-  float totalFlexible_[2] = {0, 0};
+  // What the last layout found; a copy lays out its own children.
+  struct Found {
+    std::vector<Ref<RectTransform>> gathered;
+    float totalMin[2] = {0, 0};
+    float totalPreferred[2] = {0, 0};
+    float totalFlexible[2] = {0, 0};
+  };
+  NotCopied<Found> found_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
@@ -161,7 +179,6 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
  protected:
   void CalcAlongAxis(int axis, bool isVertical);
   void SetChildrenAlongAxis(int axis, bool isVertical);
-  void CopyTo(HorizontalOrVerticalLayoutGroup& other) const;
 
  private:
   void GetChildSizes(RectTransform* child, int axis, bool controlSize, bool forceExpand, float& min, float& preferred,
@@ -174,7 +191,7 @@ class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(HorizontalLayoutGroup)
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
@@ -183,7 +200,7 @@ class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(VerticalLayoutGroup)
 };
 
 class GridLayoutGroup : public LayoutGroup {
@@ -203,14 +220,14 @@ class GridLayoutGroup : public LayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(GridLayoutGroup)
 
  private:
   void SetCellsAlongAxis(int axis);
 };
 
 // Sizes its own rectangle to the minimum or preferred size of its content.
-class ContentSizeFitter : public Component, public ILayoutSelfController {
+class ContentSizeFitter : public CopyableComponent, public ILayoutSelfController {
  public:
   enum class FitMode { Unconstrained, MinSize, PreferredSize };
   FitMode horizontalFit = FitMode::Unconstrained;
@@ -218,7 +235,7 @@ class ContentSizeFitter : public Component, public ILayoutSelfController {
 
   void SetLayoutHorizontal() override;
   void SetLayoutVertical() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(ContentSizeFitter)
 
  private:
   void Fit(int axis);

@@ -22,13 +22,9 @@ void ProgressIndicator::set_value(float value) {
   onValueChanged.Invoke(value_);
 }
 
-void ProgressIndicator::RemapReferences(const CloneMap& map) { fill = map.Map(fill); }
-
-std::shared_ptr<Component> ProgressIndicator::CloneComponent() const {
-  auto c = std::make_shared<ProgressIndicator>();
-  c->value_ = value_;
-  c->fill = fill;
-  return c;
+void ProgressIndicator::RemapReferences(const CloneMap& map) {
+  fill = map.Map(fill);
+  onValueChanged.Clear();
 }
 
 }  // namespace platform

@@ -10,7 +10,7 @@ namespace platform {
 
 class Image;
 
-class ProgressIndicator : public Component, public CloneReferences {
+class ProgressIndicator : public CopyableComponent {
  public:
   float value() const { return value_; }
   // Kept in [0, 1]; not-a-number is refused with an error. Raises onValueChanged on a change.
@@ -20,7 +20,7 @@ class ProgressIndicator : public Component, public CloneReferences {
   Ref<Image> fill;
   Event<float> onValueChanged;
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(ProgressIndicator)
   void RemapReferences(const CloneMap& map) override;
 
  private:

@@ -37,14 +37,19 @@ Vector2 RectTransform::AnchorReference() const {
   return p.position() + Mul(point, p.size());
 }
 
+bool RectTransform::DriveByCanvas() const {
+  auto* go = gameObject();
+  if (!go || IsDestroyed()) return false;
+  auto* c = go->GetComponent<Canvas>();
+  if (!c || !c->enabled() || c->renderMode == RenderMode::WorldSpace || !c->isRootCanvas()) return false;
+  c->DriveRect(const_cast<RectTransform&>(*this));
+  return true;
+}
+
 void RectTransform::Sync() const {
   auto* go = gameObject();
   if (!go || IsDestroyed()) return;
-  if (auto* c = go->GetComponent<Canvas>();
-      c && c->enabled() && c->renderMode != RenderMode::WorldSpace && c->isRootCanvas()) {
-    c->DriveRect(const_cast<RectTransform&>(*this));
-    return;
-  }
+  if (DriveByCanvas()) return;
   // Parents first; a plain object in between does not stop the chain.
   for (GameObject* p = go->parent(); p; p = p->parent()) {
     if (auto* rt = p->GetComponent<RectTransform>()) {
@@ -59,12 +64,12 @@ void RectTransform::WriteLocal() const {
   const Vector2 ref = AnchorReference();
   Vector3& local = gameObject()->transform().localPosition;
   // Moved by someone else since our last write: that position wins.
-  if (hasWritten_ && (local.x != written_.x || local.y != written_.y))
+  if (written_.any && (local.x != written_.at.x || local.y != written_.at.y))
     anchoredPosition_ = Vector2(local.x, local.y) - ref;
   local.x = ref.x + anchoredPosition_.x;
   local.y = ref.y + anchoredPosition_.y;
-  written_ = {local.x, local.y};
-  hasWritten_ = true;
+  written_.at = {local.x, local.y};
+  written_.any = true;
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {
@@ -115,7 +120,9 @@ void RectTransform::set_offsetMax(Vector2 v) {
 }
 
 Rect RectTransform::rect() const {
-  Sync();
+  // The size depends on the parents' sizes alone (and a root canvas's on the screen): positions are
+  // not needed, and syncing them here made every read walk the chain again at each level.
+  DriveByCanvas();
   const RectTransform* parent = parentRect();
   const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
   const Vector2 size = Mul(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
@@ -152,6 +159,7 @@ std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   auto corners = GetLocalCorners();
   if (!gameObject()) return corners;
+  Sync();
   for (auto& c : corners) c = transform().TransformPoint(c);
   return corners;
 }
@@ -185,16 +193,6 @@ Vector3 RectTransform::position() const {
   if (!gameObject()) return {};
   Sync();
   return transform().position();
-}
-
-std::shared_ptr<Component> RectTransform::CloneComponent() const {
-  auto c = std::make_shared<RectTransform>();
-  c->anchorMin_ = anchorMin_;
-  c->anchorMax_ = anchorMax_;
-  c->pivot_ = pivot_;
-  c->sizeDelta_ = sizeDelta_;
-  c->anchoredPosition_ = anchoredPosition_;
-  return c;
 }
 
 // ---- RectTransformUtility ----

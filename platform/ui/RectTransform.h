@@ -8,13 +8,15 @@
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
+#include "platform/NotCopied.h"
+#include "platform/ObjectTemplate.h"
 #include "platform/ui/Rect.h"
 
 namespace platform {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform : public CopyableComponent {
  public:
   enum class Axis { Horizontal = 0, Vertical = 1 };
   enum class Edge { Left, Right, Top, Bottom };
@@ -63,11 +65,13 @@ class RectTransform : public Component {
   // Brings the Transform in line with the rectangle (parents first).
   void ForceUpdate() const { Sync(); }
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(RectTransform)
 
  private:
   friend class Canvas;
   void Sync() const;
+  // A root canvas's rectangle takes the screen's size; true for one.
+  bool DriveByCanvas() const;
   Vector2 AnchorReference() const;
   void WriteLocal() const;
 
@@ -76,8 +80,12 @@ class RectTransform : public Component {
   Vector2 pivot_{0.5f, 0.5f};
   Vector2 sizeDelta_{100, 100};
   mutable Vector2 anchoredPosition_{};
-  mutable Vector2 written_{};  // what this component last put into localPosition
-  mutable bool hasWritten_ = false;
+  // What this component last put into localPosition; a copy has written nothing yet.
+  struct Written {
+    Vector2 at{};
+    bool any = false;
+  };
+  mutable NotCopied<Written> written_;
 };
 
 // Conversions between screen pixels and rectangles. A null camera is the overlay case, where world

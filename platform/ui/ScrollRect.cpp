@@ -47,9 +47,9 @@ RectTransform* ScrollRect::viewRect() const {
 void ScrollRect::UpdateBounds() const {
   RectTransform* view = viewRect();
   RectTransform* c = content.get();
-  viewBounds_ = view ? view->rect() : Rect{};
+  motion_.viewBounds = view ? view->rect() : Rect{};
   if (!view || !c) {
-    contentBounds_ = Rect{};
+    motion_.contentBounds = Rect{};
     return;
   }
   const auto corners = c->GetWorldCorners();
@@ -69,29 +69,29 @@ void ScrollRect::UpdateBounds() const {
   Vector2 mn{xmin, ymin}, mx{xmax, ymax};
   const Vector2 pivot = c->pivot();
   for (int axis = 0; axis < 2; ++axis) {
-    const float excess = At(viewBounds_.size(), axis) - (At(mx, axis) - At(mn, axis));
+    const float excess = At(motion_.viewBounds.size(), axis) - (At(mx, axis) - At(mn, axis));
     if (excess > 0) {
       At(mn, axis) -= excess * At(pivot, axis);
       At(mx, axis) += excess * (1 - At(pivot, axis));
     }
   }
-  contentBounds_ = Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
+  motion_.contentBounds = Rect::MinMaxRect(mn.x, mn.y, mx.x, mx.y);
 }
 
 Rect ScrollRect::contentBounds() const {
   UpdateBounds();
-  return contentBounds_;
+  return motion_.contentBounds;
 }
 
 Rect ScrollRect::viewBounds() const {
   UpdateBounds();
-  return viewBounds_;
+  return motion_.viewBounds;
 }
 
 float ScrollRect::GetNormalized(int axis) const {
   UpdateBounds();
-  const float contentSize = At(contentBounds_.size(), axis), viewSize = At(viewBounds_.size(), axis);
-  const float contentMin = At(contentBounds_.min(), axis), viewMin = At(viewBounds_.min(), axis);
+  const float contentSize = At(motion_.contentBounds.size(), axis), viewSize = At(motion_.viewBounds.size(), axis);
+  const float contentMin = At(motion_.contentBounds.min(), axis), viewMin = At(motion_.viewBounds.min(), axis);
   if (contentSize <= viewSize || std::fabs(contentSize - viewSize) < 1e-5f) return viewMin > contentMin ? 1.0f : 0.0f;
   return (viewMin - contentMin) / (contentSize - viewSize);
 }
@@ -100,16 +100,16 @@ void ScrollRect::SetNormalized(float value, int axis) {
   RectTransform* c = content.get();
   if (!c || std::isnan(value)) return;
   UpdateBounds();
-  const float hidden = At(contentBounds_.size(), axis) - At(viewBounds_.size(), axis);
-  const float contentBoundsMin = At(viewBounds_.min(), axis) - value * hidden;
+  const float hidden = At(motion_.contentBounds.size(), axis) - At(motion_.viewBounds.size(), axis);
+  const float contentBoundsMin = At(motion_.viewBounds.min(), axis) - value * hidden;
   Vector3 local = c->localPosition();
   float& l = axis == 0 ? local.x : local.y;
-  const float target = l + contentBoundsMin - At(contentBounds_.min(), axis);
+  const float target = l + contentBoundsMin - At(motion_.contentBounds.min(), axis);
   if (std::fabs(l - target) > 0.01f) {
     l = target;
     c->transform().localPosition = local;
     c->ForceUpdate();
-    At(velocity_, axis) = 0;
+    At(motion_.velocity, axis) = 0;
   }
 }
 
@@ -123,8 +123,8 @@ void ScrollRect::set_normalizedPosition(Vector2 value) {
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   Vector2 offset{};
   if (movementType == MovementType::Unrestricted) return offset;
-  const Vector2 mn = contentBounds_.min() + delta, mx = contentBounds_.max() + delta;
-  const Vector2 vmn = viewBounds_.min(), vmx = viewBounds_.max();
+  const Vector2 mn = motion_.contentBounds.min() + delta, mx = motion_.contentBounds.max() + delta;
+  const Vector2 vmn = motion_.viewBounds.min(), vmx = motion_.viewBounds.max();
   if (horizontal) {
     if (mn.x > vmn.x) offset.x = vmn.x - mn.x;
     else if (mx.x < vmx.x) offset.x = vmx.x - mx.x;
@@ -158,32 +158,32 @@ bool ScrollRect::ScreenToView(Vector2 screen, Vector2& local) const {
   return RectTransformUtility::ScreenPointToLocalPointInRectangle(view, screen, cam, local);
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) { velocity_ = {}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData& e) { motion_.velocity = {}; }
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!isActiveAndEnabled() || !content) return;
   UpdateBounds();
-  if (!ScreenToView(e.position, pointerStartLocal_)) return;
-  contentStartPosition_ = content->anchoredPosition();
-  dragging_ = true;
+  if (!ScreenToView(e.position, motion_.pointerStartLocal)) return;
+  motion_.contentStartPosition = content->anchoredPosition();
+  motion_.dragging = true;
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
-  if (!dragging_ || !isActiveAndEnabled() || !content) return;
+  if (!motion_.dragging || !isActiveAndEnabled() || !content) return;
   Vector2 local;
   if (!ScreenToView(e.position, local)) return;
   UpdateBounds();
-  Vector2 position = contentStartPosition_ + (local - pointerStartLocal_);
+  Vector2 position = motion_.contentStartPosition + (local - motion_.pointerStartLocal);
   const Vector2 offset = CalculateOffset(position - content->anchoredPosition());
   position = position + offset;
   if (movementType == MovementType::Elastic) {
-    if (offset.x != 0) position.x -= RubberDelta(offset.x, viewBounds_.width);
-    if (offset.y != 0) position.y -= RubberDelta(offset.y, viewBounds_.height);
+    if (offset.x != 0) position.x -= RubberDelta(offset.x, motion_.viewBounds.width);
+    if (offset.y != 0) position.y -= RubberDelta(offset.y, motion_.viewBounds.height);
   }
   SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData& e) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData& e) { motion_.dragging = false; }
 
 void ScrollRect::LateUpdate() {
   RectTransform* c = content.get();
@@ -191,10 +191,10 @@ void ScrollRect::LateUpdate() {
   UpdateBounds();
   const float dt = Time::unscaledDeltaTime();
   const Vector2 offset = CalculateOffset({});
-  if (!dragging_ && (offset != Vector2{} || velocity_ != Vector2{}) && dt > 0) {
+  if (!motion_.dragging && (offset != Vector2{} || motion_.velocity != Vector2{}) && dt > 0) {
     Vector2 position = c->anchoredPosition();
     for (int axis = 0; axis < 2; ++axis) {
-      float& v = At(velocity_, axis);
+      float& v = At(motion_.velocity, axis);
       if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
         At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), v, elasticity, dt);
         if (std::fabs(v) < 1) v = 0;
@@ -212,19 +212,19 @@ void ScrollRect::LateUpdate() {
     }
     SetContentAnchoredPosition(position);
   }
-  if (dragging_ && inertia && dt > 0) {
-    const Vector2 newVelocity = (c->anchoredPosition() - prevPosition_) / dt;
-    velocity_ = velocity_ + (newVelocity - velocity_) * std::min(1.0f, dt * 10);
+  if (motion_.dragging && inertia && dt > 0) {
+    const Vector2 newVelocity = (c->anchoredPosition() - motion_.prevPosition) / dt;
+    motion_.velocity = motion_.velocity + (newVelocity - motion_.velocity) * std::min(1.0f, dt * 10);
   }
   UpdateBounds();
   const Vector2 now = c->anchoredPosition();
-  if (!hasPrev_ || now != prevPosition_ || !(contentBounds_ == prevContentBounds_) ||
-      !(viewBounds_ == prevViewBounds_)) {
-    const bool first = !hasPrev_;
-    hasPrev_ = true;
-    prevPosition_ = now;
-    prevContentBounds_ = contentBounds_;
-    prevViewBounds_ = viewBounds_;
+  if (!motion_.hasPrev || now != motion_.prevPosition || !(motion_.contentBounds == motion_.prevContentBounds) ||
+      !(motion_.viewBounds == motion_.prevViewBounds)) {
+    const bool first = !motion_.hasPrev;
+    motion_.hasPrev = true;
+    motion_.prevPosition = now;
+    motion_.prevContentBounds = motion_.contentBounds;
+    motion_.prevViewBounds = motion_.viewBounds;
     if (!first) onValueChanged.Invoke(normalizedPosition());
   }
 }
@@ -232,20 +232,7 @@ void ScrollRect::LateUpdate() {
 void ScrollRect::RemapReferences(const CloneMap& map) {
   content = map.Map(content);
   viewport = map.Map(viewport);
-}
-
-std::shared_ptr<Component> ScrollRect::CloneComponent() const {
-  auto c = std::make_shared<ScrollRect>();
-  c->content = content;
-  c->viewport = viewport;
-  c->horizontal = horizontal;
-  c->vertical = vertical;
-  c->movementType = movementType;
-  c->elasticity = elasticity;
-  c->inertia = inertia;
-  c->decelerationRate = decelerationRate;
-  c->scrollSensitivity = scrollSensitivity;
-  return c;
+  onValueChanged.Clear();
 }
 
 }  // namespace platform

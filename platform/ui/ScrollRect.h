@@ -7,6 +7,7 @@
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
+#include "platform/NotCopied.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/Rect.h"
@@ -15,7 +16,7 @@ namespace platform {
 
 class RectTransform;
 
-class ScrollRect : public Component, public CloneReferences {
+class ScrollRect : public CopyableComponent {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -33,10 +34,10 @@ class ScrollRect : public Component, public CloneReferences {
   Event<Vector2> onValueChanged;
 
   RectTransform* viewRect() const;
-  Vector2 velocity() const { return velocity_; }
-  void set_velocity(Vector2 v) { velocity_ = v; }
-  void StopMovement() { velocity_ = {}; }
-  bool dragging() const { return dragging_; }
+  Vector2 velocity() const { return motion_.velocity; }
+  void set_velocity(Vector2 v) { motion_.velocity = v; }
+  void StopMovement() { motion_.velocity = {}; }
+  bool dragging() const { return motion_.dragging; }
 
   Vector2 normalizedPosition() const;
   void set_normalizedPosition(Vector2 value);
@@ -56,7 +57,7 @@ class ScrollRect : public Component, public CloneReferences {
   virtual void OnEndDrag(PointerEventData& e);
 
   void LateUpdate() override;
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(ScrollRect)
   void RemapReferences(const CloneMap& map) override;
 
  private:
@@ -67,16 +68,20 @@ class ScrollRect : public Component, public CloneReferences {
   void SetContentAnchoredPosition(Vector2 position);
   bool ScreenToView(Vector2 screen, Vector2& local) const;
 
-  Vector2 velocity_{};
-  bool dragging_ = false;
-  Vector2 pointerStartLocal_{};
-  Vector2 contentStartPosition_{};
-  mutable Rect contentBounds_{};
-  mutable Rect viewBounds_{};
-  bool hasPrev_ = false;
-  Vector2 prevPosition_{};
-  Rect prevContentBounds_{};
-  Rect prevViewBounds_{};
+  // The motion under way (the bounds are refreshed by const reads): a copy starts at rest.
+  struct Motion {
+    Vector2 velocity{};
+    bool dragging = false;
+    Vector2 pointerStartLocal{};
+    Vector2 contentStartPosition{};
+    Rect contentBounds{};
+    Rect viewBounds{};
+    bool hasPrev = false;
+    Vector2 prevPosition{};
+    Rect prevContentBounds{};
+    Rect prevViewBounds{};
+  };
+  mutable NotCopied<Motion> motion_;
 };
 
 }  // namespace platform

@@ -21,28 +21,48 @@ size_t CodePoints(std::string_view s) {
 
 Text::Text() { set_color(Color(0.196f, 0.196f, 0.196f, 1)); }
 
-std::string Text::StripRichText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::vector<RichTextPiece> Text::SplitRichText(std::string_view text) {
+  std::vector<RichTextPiece> out;
+  size_t plainStart = 0;
+  auto flushPlain = [&](size_t end) {
+    if (end > plainStart) out.push_back({false, text.substr(plainStart, end - plainStart), {}, {}, false});
+  };
   for (size_t i = 0; i < text.size();) {
     if (text[i] == '<') {
       size_t j = i + 1;
-      if (j < text.size() && text[j] == '/') ++j;
+      const bool closing = j < text.size() && text[j] == '/';
+      if (closing) ++j;
       const size_t nameStart = j;
       while (j < text.size() && IsTagChar(text[j])) ++j;
       if (j > nameStart && std::isalpha(static_cast<unsigned char>(text[nameStart]))) {
+        const size_t nameEnd = j;
+        size_t valueStart = j;
         if (j < text.size() && (text[j] == '=' || text[j] == ' ')) {
+          valueStart = j + 1;
           while (j < text.size() && text[j] != '>' && text[j] != '<') ++j;
         }
         if (j < text.size() && text[j] == '>') {
-          i = j + 1;
+          flushPlain(i);
+          std::string_view value = text.substr(valueStart, j - valueStart);
+          if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+            value = value.substr(1, value.size() - 2);
+          out.push_back({true, text.substr(i, j + 1 - i), text.substr(nameStart, nameEnd - nameStart), value, closing});
+          i = plainStart = j + 1;
           continue;
         }
       }
     }
-    out.push_back(text[i]);
     ++i;
   }
+  flushPlain(text.size());
+  return out;
+}
+
+std::string Text::StripRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const auto& piece : SplitRichText(text))
+    if (!piece.tag) out.append(piece.text);
   return out;
 }
 
@@ -65,18 +85,6 @@ float Text::preferredHeight() const {
   if (text_.empty()) return 0;
   const size_t lines = 1 + static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n'));
   return static_cast<float>(lines) * fontSize_ * lineSpacing;
-}
-
-std::shared_ptr<Component> Text::CloneComponent() const {
-  auto c = std::make_shared<Text>();
-  CopyGraphicTo(*c);
-  c->text_ = text_;
-  c->fontSize_ = fontSize_;
-  c->font = font;
-  c->alignment = alignment;
-  c->supportRichText = supportRichText;
-  c->lineSpacing = lineSpacing;
-  return c;
 }
 
 }  // namespace platform

@@ -4,11 +4,21 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Layout.h"
 
 namespace platform {
+
+// A piece of a rich text: plain text, or a tag (<name>, <name=value>, </name>) with its parts.
+struct RichTextPiece {
+  bool tag = false;
+  std::string_view text;  // the piece as written
+  std::string_view name;  // tags: the name, lower or upper case as written
+  std::string_view value;  // tags: what follows '=' (quotes removed), or empty
+  bool closing = false;   // tags: </name>
+};
 
 class Text : public Graphic, public ILayoutElement {
  public:
@@ -30,6 +40,8 @@ class Text : public Graphic, public ILayoutElement {
   std::string plainText() const;
   // Removes tags of the form <name>, <name=value>, </name>; any other '<' stays.
   static std::string StripRichText(std::string_view text);
+  // The text cut into plain pieces and tags, in order; the pieces point into `text`.
+  static std::vector<RichTextPiece> SplitRichText(std::string_view text);
 
   // The size a renderer would need, estimated without fonts: half an em per character, one line
   // of fontSize x lineSpacing per line.
@@ -38,7 +50,7 @@ class Text : public Graphic, public ILayoutElement {
   float minWidth() const override { return 0; }
   float minHeight() const override { return 0; }
 
-  std::shared_ptr<Component> CloneComponent() const override;
+  PLATFORM_CLONE_BY_COPY(Text)
 
  private:
   std::string text_;

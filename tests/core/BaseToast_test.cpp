@@ -100,6 +100,8 @@ TEST_F(BaseToastTest, AToastShowsAtOnceAndStacksUpToItsLimit) {
 
 TEST_F(BaseToastTest, TheToastHidesWhenItsLastItemEndsAndThenLetsGo) {
   UIPopup* popup = BaseToast::Show("Toast");
+  // Ids are never handed out twice; the address of a destroyed popup may well be handed out again.
+  const int64_t firstId = popup->GetInstanceID();
   auto* toast = popup->GetComponent<TestToast>();
   int hides = 0;
   toast->onHide = [&] { ++hides; };
@@ -120,7 +122,8 @@ TEST_F(BaseToastTest, TheToastHidesWhenItsLastItemEndsAndThenLetsGo) {
   EXPECT_EQ(hides, 1);
 
   UIPopup* next = BaseToast::Show("Toast");
-  EXPECT_NE(next, popup);
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next->GetInstanceID(), firstId) << "a new toast";
   EXPECT_EQ(BaseToast::Ins(), next->GetComponent<TestToast>());
 }
 

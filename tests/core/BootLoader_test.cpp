@@ -18,6 +18,7 @@
 #include "online/InternetConnectionWatcher.h"
 #include "platform/Application.h"
 #include "platform/Localization.h"
+#include "platform/NetworkReachability.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/UIFlow.h"
@@ -307,6 +308,7 @@ TEST_F(BootTest, EmptyStatusIsNotSent) {
 
 TEST_F(BootTest, StepWaitsForConnectivityAndRunsAgainWhenItReturns) {
   bool online = false;
+  platform::Network::SetInternetReachability(platform::NetworkReachability::NotReachable);
   int probes = 0;
   InternetConnectionWatcher::SetProbe([&]() -> platform::Task<bool> {
     ++probes;
@@ -318,7 +320,7 @@ TEST_F(BootTest, StepWaitsForConnectivityAndRunsAgainWhenItReturns) {
   EXPECT_EQ(statuses_, (Runs{"Status A", "Status B"})) << "the status shows while the work waits";
   EXPECT_TRUE(loader->stepCancel);
   EXPECT_TRUE(log_.Contains("BootLoader - OnNoConnection"));
-  EXPECT_FALSE(InternetConnectionWatcher::IsConnected());
+  EXPECT_FALSE(InternetConnectionWatcher::HaveInternet());
 
   Advance(20);  // the watcher keeps probing; nothing changes
   EXPECT_EQ(journal_.runs, (Runs{"A"}));
@@ -326,6 +328,7 @@ TEST_F(BootTest, StepWaitsForConnectivityAndRunsAgainWhenItReturns) {
   EXPECT_EQ(statuses_.size(), 2u);
 
   online = true;
+  platform::Network::SetInternetReachability(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
   Advance(6);
   EXPECT_EQ(journal_.runs, (Runs{"A", "B", "C"}));
   EXPECT_EQ(statuses_, (Runs{"Status A", "Status B", "Status B", "Status C"}));
@@ -355,7 +358,7 @@ TEST_F(BootTest, ConnectivityReturningWithoutACancelledStepChangesNothing) {
   ASSERT_EQ(goToMain_, 1);
   InternetConnectionWatcher::SetProbe([] { return platform::Task<bool>::FromResult(false); });
   InternetConnectionWatcher::CheckInternet().Forget();
-  InternetConnectionWatcher::SetProbe({});
+  InternetConnectionWatcher::SetProbe([] { return platform::Task<bool>::FromResult(true); });
   InternetConnectionWatcher::CheckInternet().Forget();
   Advance(1);
   EXPECT_EQ(journal_.runs, (Runs{"A"}));

@@ -237,7 +237,7 @@ TEST_F(ObserverProviderTest, ObserverAddedMidNotifyWaitsForALaterScope) {
   EXPECT_EQ(trace, (Scopes{"adder", "lateOnA", "late"}));
 }
 
-TEST_F(ObserverProviderTest, ObserverRemovedMidNotifyKeepsItsPlaceInTheCurrentSnapshotOnly) {
+TEST_F(ObserverProviderTest, ObserverRemovedMidNotifyIsNotCalledAgainInThatNotify) {
   auto& remover = Make("remover");
   auto& victim = Make("victim");
   auto& bOnly = Make("bOnly");
@@ -252,7 +252,7 @@ TEST_F(ObserverProviderTest, ObserverRemovedMidNotifyKeepsItsPlaceInTheCurrentSn
   provider.Subcribe("A", [&](Holder*) { provider.Unsubscribe("B", HandlerKey(&victimHandler)); });
 
   provider.Notify(&holder, "A", "B");
-  EXPECT_EQ(trace, (Scopes{"remover", "victim", "dropB", "bOnly"}));
+  EXPECT_EQ(trace, (Scopes{"remover", "dropB", "bOnly"}));
   EXPECT_EQ(victimHandler, 0);
 
   // Removed from a scope not yet walked: not called there.
@@ -264,6 +264,95 @@ TEST_F(ObserverProviderTest, ObserverRemovedMidNotifyKeepsItsPlaceInTheCurrentSn
   remover.action = nullptr;
   provider.Notify(&holder, "A", "B");
   EXPECT_EQ(trace, (Scopes{"remover", "second", "dropB", "bOnly"}));
+}
+
+TEST_F(ObserverProviderTest, ListenersDeletedByAnEarlierOneAreNeverCalled) {
+  // Heap observers and handler captures, so a call after the free shows under ASan.
+  auto killer = std::make_unique<Recorder>("killer", trace);
+  auto victim = std::make_unique<Recorder>("victim", trace);
+  auto onB = std::make_unique<Recorder>("onB", trace);
+  killer->action = [&] {
+    provider.Unsubscribe(victim.get());  // as an observer does in its destructor
+    victim.reset();
+  };
+  provider.Subscribe(killer.get(), "A");
+  provider.Subscribe(victim.get(), "A", "B");
+  provider.Subscribe(onB.get(), "B");
+  auto handlerState = std::make_shared<std::string>("handler");
+  HandlerKey later = HandlerKey::Generate();
+  provider.Subcribe("A", [&](Holder*) {
+    provider.Unsubscribe("A", later);
+    handlerState.reset();
+  });
+  provider.Subcribe("A", later, [&, weak = std::weak_ptr<std::string>(handlerState)](Holder*) {
+    trace.push_back(weak.expired() ? "freed handler" : *weak.lock());
+  });
+
+  provider.Notify(&holder, "A", "B");
+  EXPECT_EQ(trace, (Scopes{"killer", "onB"}));
+
+  // The next notification is unaffected by what the last one skipped.
+  trace.clear();
+  killer->action = nullptr;
+  provider.Notify(&holder, "A", "B");
+  EXPECT_EQ(trace, (Scopes{"killer", "onB"}));
+}
+
+TEST_F(ObserverProviderTest, RemovedAndAddedAgainMidNotifyIsAListenerAgain) {
+  auto& remover = Make("remover");
+  auto& back = Make("back");
+  auto& inner = Make("inner");
+  remover.action = [&] {
+    provider.Unsubscribe(&back);
+    provider.Subscribe(&back, "B");
+  };
+  provider.Subscribe(&remover, "A");
+  provider.Subscribe(&back, "A");
+  provider.Notify(&holder, "A", "B");
+  EXPECT_EQ(trace, (Scopes{"remover", "back"})) << "subscribed again: called, once";
+
+  // A removal inside a nested notification holds until the outer one ends.
+  trace.clear();
+  remover.action = nullptr;
+  provider.Unsubscribe(&back);
+  provider.Subscribe(&back, "A");
+  provider.Subscribe(&inner, "Inner");
+  int depth = 0;
+  inner.action = [&] { provider.Unsubscribe(&back); };
+  remover.action = [&] {
+    if (depth++ == 0) provider.Notify(&holder, "Inner");
+  };
+  provider.Notify(&holder, "A");
+  EXPECT_EQ(trace, (Scopes{"remover", "inner"}));
+  EXPECT_EQ(provider.ObserverMaps().at("A").size(), 1u);
+}
+
+TEST_F(ObserverProviderTest, ConnectionsUnsubscribeWhenTheyGo) {
+  auto& connected = Make("connected");
+  auto& plain = Make("plain");
+  provider.Subscribe(&connected, "C");  // a scope of its own, kept after the connection goes
+  provider.Subscribe(&plain, "A");
+  {
+    auto observer = provider.Connect(&connected, "A", "B");
+    auto handler = provider.Connect("A", Trace("h"));
+    EXPECT_TRUE(observer.connected());
+    provider.Notify(&holder, "A");
+    EXPECT_EQ(trace, (Scopes{"plain", "connected", "h"}));
+  }
+  trace.clear();
+  provider.Notify(&holder, "A", "B", "C");
+  EXPECT_EQ(trace, (Scopes{"plain", "connected"}));
+
+  // A connection that outlives its provider does nothing when it goes.
+  platform::Connection late;
+  {
+    auto gone = std::make_unique<Holder>();
+    late = gone->provider.Connect(&plain, "A");
+    auto none = gone->provider.Connect("A", std::function<void(Holder*)>());
+    EXPECT_FALSE(none.connected());
+  }
+  late.Disconnect();
+  EXPECT_FALSE(late.connected());
 }
 
 TEST_F(ObserverProviderTest, ChangesToTheScopeBeingWalkedNeitherSkipNorRepeatAnyone) {

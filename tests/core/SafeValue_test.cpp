@@ -15,6 +15,7 @@
 #include "platform/Base64.h"
 #include "platform/BuildSettings.h"
 #include "platform/Crypto.h"
+#include "platform/Random.h"
 #include "support/EngineFixture.h"
 
 using platform::Base64;
@@ -323,6 +324,24 @@ TEST(ProtectedValue, HeldBytesAreMaskedInsideTheMask) {
   EXPECT_EQ(highest, 28);
   EXPECT_EQ(lowestLong, 0);
   EXPECT_EQ(highestLong, 24);
+}
+
+TEST(ProtectedValue, MakingValuesLeavesTheEngineSeededSequenceAlone) {
+  const auto draw = [](bool protect) {
+    platform::Random::InitState(1234);
+    std::vector<int> seen;
+    for (int i = 0; i < 20; ++i) {
+      if (protect) {
+        ProtectedInt a(i);
+        ProtectedFloat b(i * 0.5f);
+        ProtectedLong c(int64_t{i} << 33);
+        EXPECT_EQ(a.Value() + b.Value() + static_cast<float>(c.Value() >> 33), i * 2.5f);
+      }
+      seen.push_back(platform::Random::Range(0, 1000000));
+    }
+    return seen;
+  };
+  EXPECT_EQ(draw(true), draw(false));
 }
 
 TEST(ProtectedValue, TextForms) {

@@ -198,4 +198,23 @@ TEST_F(AudioTest, AResetDropsPlayingSoundsWithoutCallingAnyone) {
   EXPECT_FALSE(again->isPlaying());
 }
 
+TEST_F(AudioTest, AGroupGainMultipliesTheRootGroup) {
+  auto mixer = AudioMixer::Create("Test");
+  mixer->ExposeParameter("master", -6.0206f);
+  mixer->ExposeParameter("music", 0);
+  mixer->groups().front()->set_volumeParameter("master");
+  auto music = mixer->AddGroup("Music");
+  music->set_volumeParameter("music");
+  EXPECT_NEAR(music->gain(), 0.5f, 1e-3);
+  mixer->SetFloat("music", -6.0206f);
+  EXPECT_NEAR(music->gain(), 0.25f, 1e-3);
+  EXPECT_NEAR(mixer->groups().front()->gain(), 0.5f, 1e-3);
+  AudioSource source;
+  source.volume = 2;
+  source.outputAudioMixerGroup = music;
+  EXPECT_NEAR(Audio::OutputVolume(source), 0.25f, 1e-3) << "source volumes stop at 1";
+  mixer.reset();
+  EXPECT_EQ(music->gain(), 1) << "a group whose mixer is gone";
+}
+
 }  // namespace

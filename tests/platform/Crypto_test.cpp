@@ -143,3 +143,31 @@ TEST(CryptoDeriveKey, Pbkdf2HmacSha256Vectors) {
         << c.password << "/" << c.iterations;
   EXPECT_THROW(Crypto::DeriveKey("p", Bytes("s"), 0), std::runtime_error);
 }
+
+TEST(CryptoGcm, AssociatedDataIsAuthenticatedButNotStored) {
+  auto key = Crypto::RandomBytes(32);
+  const auto header = Bytes("header in the clear");
+  auto sealed = Crypto::SealGcm(key, Bytes("body"), header);
+  EXPECT_EQ(sealed.size(), 4 + Crypto::kGcmNonceSize + Crypto::kGcmTagSize);
+  EXPECT_EQ(Crypto::OpenGcm(key, sealed, header), Bytes("body"));
+  auto altered = header;
+  altered[0] ^= 0x01;
+  EXPECT_FALSE(Crypto::OpenGcm(key, sealed, altered).has_value());
+  EXPECT_FALSE(Crypto::OpenGcm(key, sealed).has_value()) << "sealed with it, opened only with it";
+  EXPECT_FALSE(Crypto::OpenGcm(key, Crypto::SealGcm(key, Bytes("body")), header).has_value());
+}
+
+TEST(CryptoHkdf, Rfc5869Vectors) {
+  struct Case { std::string key, salt, info, okm; };
+  const Case cases[] = {
+      {"0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "000102030405060708090a0b0c", "f0f1f2f3f4f5f6f7f8f9",
+       "3CB25F25FAACD57A90434F64D0362F2A2D2D0A90CF1A5A4C5DB02D56ECC4C5BF"},
+      {"0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b0b", "", "",
+       "8DA4E775A563C18F715F802A063C5A31B8A11F5C5EE1879EC3454E5F3C738D2D"},
+  };
+  for (const auto& c : cases) {
+    const auto info = Hex(c.info);
+    EXPECT_EQ(Crypto::ToHexUpper(Crypto::Hkdf(Hex(c.key), Hex(c.salt), std::string(info.begin(), info.end()))), c.okm);
+  }
+  EXPECT_THROW(Crypto::Hkdf({}, Bytes("salt"), "info"), std::runtime_error);
+}

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/util/TickInterval.h"
 #include "platform/Application.h"
@@ -84,6 +86,35 @@ TEST_F(Teardown, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   SceneManager::LoadScene("TeardownB");
   Step();
   EXPECT_EQ(GameObject::Find("fx"), nullptr);
+}
+
+// Looks up the other roots from its OnDestroy, as managers tearing down do.
+struct LooksAround : Component {
+  std::vector<std::string>* seen = nullptr;
+  void OnDestroy() override {
+    std::string line = gameObject()->name() + ":";
+    for (const char* name : {"first", "second", "third"})
+      if (GameObject::Find(name)) line += std::string(" ") + name;
+    line += " roots=" + std::to_string(gameObject()->scene()->GetRootGameObjects().size());
+    seen->push_back(line);
+  }
+};
+
+TEST_F(Teardown, ASceneChangeDestroysRootsInOrderAndEachStillSeesTheOnesToCome) {
+  std::vector<std::string> seen;
+  SceneManager::RegisterScene("TeardownOrder", [&seen] {
+    for (const char* name : {"first", "second", "third"})
+      GameObject::Create(name)->AddComponent<LooksAround>()->seen = &seen;
+  });
+  SceneManager::RegisterScene("TeardownEmpty", [] {});
+  auto* kept = GameObject::Create("kept");
+  DontDestroyOnLoad(kept);
+  SceneManager::LoadScene("TeardownOrder");
+  SceneManager::LoadScene("TeardownEmpty");
+  EXPECT_EQ(seen, (std::vector<std::string>{"first: first second third roots=3", "second: second third roots=2",
+                                            "third: third roots=1"}));
+  EXPECT_TRUE(SceneManager::GetActiveScene()->GetRootGameObjects().empty());
+  EXPECT_EQ(GameObject::Find("kept"), kept);
 }
 
 TEST_F(Teardown, ACallbackMayDestroyItsOwnObject) {

@@ -1,48 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/Application.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+#include "LifecycleRecorder.h"
 #include "support/EngineFixture.h"
 
 using namespace platform;
 
 namespace {
 
-std::vector<std::string>* g_calls = nullptr;
+using lifecycle_test::Recorder;
 
-struct Recorder : Component {
-  std::string tag_name;
-  explicit Recorder(std::string n = "r") : tag_name(std::move(n)) {}
-  void Rec(const char* what) {
-    if (g_calls) g_calls->push_back(tag_name + "." + what);
-  }
-  void Awake() override { Rec("Awake"); }
-  void OnEnable() override { Rec("OnEnable"); }
-  void Start() override { Rec("Start"); }
-  void Update() override { Rec("Update"); }
-  void LateUpdate() override { Rec("LateUpdate"); }
-  void OnDisable() override { Rec("OnDisable"); }
-  void OnDestroy() override { Rec("OnDestroy"); }
-  void OnApplicationPause(bool p) override { Rec(p ? "Pause" : "Resume"); }
-  void OnApplicationFocus(bool f) override { Rec(f ? "Focus" : "Blur"); }
-  void OnApplicationQuit() override { Rec("Quit"); }
-};
+class EngineLifecycle : public lifecycle_test::RecordingTest {};
 
-class EngineLifecycle : public test_support::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    g_calls = &calls;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    g_calls = nullptr;
-  }
-  std::vector<std::string> calls;
-};
-
-using Calls = std::vector<std::string>;
+using lifecycle_test::Calls;
 
 TEST_F(EngineLifecycle, CallsComeInEngineOrder) {
   auto* o = GameObject::Create("A");
@@ -302,6 +276,31 @@ TEST_F(EngineTime, ScaledAndUnscaledTimeAndFrames) {
   Application::Reset();
   EXPECT_EQ(Time::frameCount(), 0);
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+class EngineReset : public test_support::EngineTest {};
+
+TEST_F(EngineReset, AHookMayRegisterHooksWhileResetRuns) {
+  // As caches hooked on first use do: enough new hooks that the list must move while it is walked.
+  // Hooks stay for the life of the process: what they touch must too.
+  static int added_runs = 0, outer_runs = 0;
+  static bool registered = false;
+  added_runs = outer_runs = 0;
+  if (!registered) {
+    registered = true;
+    Application::AddResetHook([] {
+      static bool once = false;
+      if (std::exchange(once, true)) return;
+      for (int i = 0; i < 256; ++i) Application::AddResetHook([] { ++added_runs; });
+    });
+    Application::AddResetHook([] { ++outer_runs; });
+  }
+  Application::Reset();
+  EXPECT_EQ(outer_runs, 1);
+  EXPECT_EQ(added_runs, 0) << "hooks added during a reset run from the next one";
+  Application::Reset();
+  EXPECT_EQ(outer_runs, 2);
+  EXPECT_EQ(added_runs, 256);
 }
 
 }  // namespace

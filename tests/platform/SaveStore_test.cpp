@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/Crypto.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "support/EngineFixture.h"
@@ -27,8 +30,11 @@ class SaveStoreTest : public test_support::EngineTest {
   fs::path File(const std::string& id) const { return dir_.path() / id; }
   Bytes Read(const std::string& id) const { return platform::Files::ReadAllBytes(File(id)).value_or(Bytes{}); }
   void Write(const std::string& id, const Bytes& bytes) { ASSERT_TRUE(platform::Files::WriteAllBytes(File(id), bytes)); }
-  static Bytes SaltOf(const Bytes& file) {
+  static Bytes PasswordSaltOf(const Bytes& file) {
     return Bytes(file.begin() + 9, file.begin() + 9 + SaveStore::kSaltSize);
+  }
+  static Bytes FileSaltOf(const Bytes& file) {
+    return Bytes(file.begin() + 9 + SaveStore::kSaltSize, file.begin() + SaveStore::kHeaderSize);
   }
   static uint32_t IterationsOf(const Bytes& file) {
     uint32_t n = 0;
@@ -47,6 +53,7 @@ TEST_F(SaveStoreTest, RoundTripsBytesAndJsonInThePersistentFolder) {
   const Bytes file = Read(kId);
   EXPECT_EQ(std::search(file.begin(), file.end(), secret.begin(), secret.end()), file.end()) << "stored enciphered";
   EXPECT_EQ(std::string(file.begin(), file.begin() + 4), "ZSAV");
+  EXPECT_EQ(file[4], 2);
   EXPECT_EQ(IterationsOf(file), static_cast<uint32_t>(SaveStore::kDefaultKeyIterations));
 
   const nlohmann::json doc = {{"level", 12}, {"name", "Ann"}, {"items", {1, 2, 3}}};
@@ -58,30 +65,114 @@ TEST_F(SaveStoreTest, RoundTripsBytesAndJsonInThePersistentFolder) {
   EXPECT_TRUE(log_.errors().empty());
 }
 
-TEST_F(SaveStoreTest, EachFileHasItsOwnSaltAndEachWriteItsOwnNonce) {
+// One password key for every file, so a start derives it once; each write still seals under a key and
+// a nonce of its own.
+TEST_F(SaveStoreTest, FilesShareThePasswordKeyAndEachWriteHasItsOwnKeyAndNonce) {
   const Bytes same = ToBytes("same content");
   ASSERT_TRUE(SaveStore::Save("a", same, kPassword));
   ASSERT_TRUE(SaveStore::Save("b", same, kPassword));
-  const Bytes a1 = Read("a");
-  EXPECT_NE(SaltOf(a1), SaltOf(Read("b")));
+  const Bytes a1 = Read("a"), b = Read("b");
+  EXPECT_EQ(PasswordSaltOf(a1), PasswordSaltOf(b));
+  EXPECT_NE(FileSaltOf(a1), FileSaltOf(b));
   ASSERT_TRUE(SaveStore::Save("a", same, kPassword));
   const Bytes a2 = Read("a");
-  EXPECT_NE(a1, a2) << "a new nonce per write";
+  EXPECT_NE(FileSaltOf(a1), FileSaltOf(a2)) << "a new file key per write";
+  EXPECT_NE(Bytes(a1.begin() + SaveStore::kHeaderSize, a1.begin() + SaveStore::kHeaderSize + 12),
+            Bytes(a2.begin() + SaveStore::kHeaderSize, a2.begin() + SaveStore::kHeaderSize + 12))
+      << "a new nonce per write";
   EXPECT_EQ(SaveStore::Load("a", kPassword), same);
+  EXPECT_EQ(SaveStore::Load("b", kPassword), same);
+
+  ASSERT_TRUE(SaveStore::Save("c", same, "AnotherPwd"));
+  EXPECT_NE(PasswordSaltOf(Read("c")), PasswordSaltOf(a2)) << "a password of its own, a salt of its own";
 }
 
-TEST_F(SaveStoreTest, ReadsEachFileWithItsOwnIterationCount) {
+// A later start writes with the password salt its files already have, so they keep sharing one key.
+TEST_F(SaveStoreTest, ANewStartKeepsThePasswordSaltOfTheFilesItReads) {
+  ASSERT_TRUE(SaveStore::Save("a", ToBytes("1"), kPassword));
+  const Bytes salt = PasswordSaltOf(Read("a"));
+  platform::Application::Reset();
+  ASSERT_EQ(SaveStore::Load("a", kPassword), ToBytes("1"));
+  ASSERT_TRUE(SaveStore::Save("b", ToBytes("2"), kPassword));
+  EXPECT_EQ(PasswordSaltOf(Read("b")), salt);
+
+  platform::Application::Reset();
+  ASSERT_TRUE(SaveStore::Save("c", ToBytes("3"), kPassword));
+  EXPECT_NE(PasswordSaltOf(Read("c")), salt) << "a start that read nothing yet picks a salt of its own";
+  EXPECT_EQ(SaveStore::Load("a", kPassword), ToBytes("1"));
+  EXPECT_EQ(SaveStore::Load("c", kPassword), ToBytes("3"));
+}
+
+// A file as this store wrote them before: one PBKDF2 key per file, from the salt in its header.
+Bytes OldFormFile(std::string_view password, const Bytes& plain, uint32_t iterations) {
+  Bytes file = ToBytes("ZSAV");
+  file.push_back(1);
+  for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<uint8_t>(iterations >> shift));
+  const Bytes salt = platform::Crypto::RandomBytes(SaveStore::kSaltSize);
+  file.insert(file.end(), salt.begin(), salt.end());
+  const auto sealed = platform::Crypto::SealGcm(
+      platform::Crypto::DeriveKey(password, salt, static_cast<int>(iterations)), plain);
+  file.insert(file.end(), sealed.begin(), sealed.end());
+  return file;
+}
+
+TEST_F(SaveStoreTest, FilesOfTheOldFormStillOpenAndTheirNextSaveWritesTheNewForm) {
+  const Bytes plain = ToBytes(R"({"coins":1000})");
+  Write(kId, OldFormFile(kPassword, plain, SaveStore::kDefaultKeyIterations));
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), plain);
+  EXPECT_EQ(Read(kId)[4], 1) << "reading changes nothing";
+  ASSERT_TRUE(SaveStore::Save(kId, plain, kPassword));
+  EXPECT_EQ(Read(kId)[4], 2);
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), plain);
+
+  Bytes altered = OldFormFile(kPassword, plain, SaveStore::kDefaultKeyIterations);
+  altered[12] ^= 0x01;  // the salt
+  Write(kId, altered);
+  SaveStore::Error error;
+  EXPECT_EQ(SaveStore::Load(kId, kPassword, &error), std::nullopt);
+  EXPECT_EQ(error.failure, SaveStore::Failure::Damaged);
+  Write(kId, OldFormFile("AnotherPwd", plain, SaveStore::kDefaultKeyIterations));
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), std::nullopt);
+}
+
+// A crafted header must not buy a second of key derivation: only the counts this store writes are read.
+TEST_F(SaveStoreTest, OnlyTheIterationCountsThisStoreWritesAreRead) {
   SaveStore::SetKeyIterations(3);
   ASSERT_TRUE(SaveStore::Save(kId, ToBytes("x"), kPassword));
   EXPECT_EQ(IterationsOf(Read(kId)), 3u);
-  SaveStore::SetKeyIterations(SaveStore::kDefaultKeyIterations);
   EXPECT_EQ(SaveStore::Load(kId, kPassword), ToBytes("x"));
-  ASSERT_TRUE(SaveStore::Save(kId, ToBytes("y"), kPassword));
-  EXPECT_EQ(IterationsOf(Read(kId)), static_cast<uint32_t>(SaveStore::kDefaultKeyIterations))
-      << "a rewrite moves the file to the current count";
-  EXPECT_EQ(SaveStore::Load(kId, kPassword), ToBytes("y"));
+  Write("old", OldFormFile(kPassword, ToBytes("y"), 3));
+  EXPECT_EQ(SaveStore::Load("old", kPassword), ToBytes("y"));
 
-  for (int bad : {0, -5, SaveStore::kMaxKeyIterations + 1}) {
+  SaveStore::SetKeyIterations(SaveStore::kDefaultKeyIterations);
+  for (const char* id : {kId, "old"}) {
+    SCOPED_TRACE(id);
+    log_.Clear();
+    SaveStore::Error error;
+    EXPECT_EQ(SaveStore::Load(id, kPassword, &error), std::nullopt) << "not a count this store writes now";
+    EXPECT_EQ(error.failure, SaveStore::Failure::Damaged);
+    EXPECT_NE(error.message.find("asks for 3 key iterations"), std::string::npos) << error.message;
+    EXPECT_EQ(log_.errors().size(), 1u);
+  }
+  ASSERT_TRUE(SaveStore::Save(kId, ToBytes("z"), kPassword));
+  EXPECT_EQ(IterationsOf(Read(kId)), static_cast<uint32_t>(SaveStore::kDefaultKeyIterations));
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), ToBytes("z"));
+
+  for (uint32_t count : {1'000'000u, 10'001u, 0xFFFFFFFFu}) {
+    for (uint8_t version : {1, 2}) {
+      SCOPED_TRACE(std::to_string(count) + " in version " + std::to_string(version));
+      Bytes file = Read(kId);
+      file[4] = version;
+      for (int i = 0; i < 4; ++i) file[5 + i] = static_cast<uint8_t>(count >> (8 * i));
+      Write("crafted", file);
+      SaveStore::Error error;
+      EXPECT_EQ(SaveStore::Load("crafted", kPassword, &error), std::nullopt);
+      EXPECT_NE(error.message.find("asks for " + std::to_string(count) + " key iterations"), std::string::npos)
+          << error.message;
+    }
+  }
+
+  for (int bad : {0, -5, SaveStore::kDefaultKeyIterations + 1, 1'000'000}) {
     log_.Clear();
     SaveStore::SetKeyIterations(bad);
     EXPECT_EQ(SaveStore::KeyIterations(), SaveStore::kDefaultKeyIterations) << bad;
@@ -90,6 +181,68 @@ TEST_F(SaveStoreTest, ReadsEachFileWithItsOwnIterationCount) {
   SaveStore::SetKeyIterations(7);
   platform::Application::Reset();
   EXPECT_EQ(SaveStore::KeyIterations(), SaveStore::kDefaultKeyIterations) << "a fresh engine restores it";
+}
+
+// A file larger than any save is never read into memory, and nothing that large is written either.
+TEST_F(SaveStoreTest, FilesLargerThanTheBoundAreRefused) {
+  ASSERT_TRUE(SaveStore::Save(kId, ToBytes("x"), kPassword));
+  Bytes huge = Read(kId);
+  huge.resize(SaveStore::kMaxFileSize + 1, 0);
+  Write("huge", huge);
+  log_.Clear();
+  SaveStore::Error error;
+  EXPECT_EQ(SaveStore::Load("huge", kPassword, &error), std::nullopt);
+  EXPECT_EQ(error.failure, SaveStore::Failure::Damaged);
+  EXPECT_NE(error.message.find("\"huge\" is too large for a save file (" +
+                               std::to_string(SaveStore::kMaxFileSize + 1) + " bytes; at most " +
+                               std::to_string(SaveStore::kMaxFileSize) + ")"),
+            std::string::npos)
+      << error.message;
+  EXPECT_EQ(log_.errors().size(), 1u);
+
+  const size_t most = SaveStore::kMaxFileSize - SaveStore::kHeaderSize - 28;
+  ASSERT_TRUE(SaveStore::Save("largest", Bytes(most, 'a'), kPassword));
+  EXPECT_EQ(fs::file_size(File("largest")), SaveStore::kMaxFileSize);
+  EXPECT_EQ(SaveStore::Load("largest", kPassword), Bytes(most, 'a')) << "the largest save reads back";
+  log_.Clear();
+  EXPECT_FALSE(SaveStore::Save(kId, Bytes(most + 1, 'a'), kPassword));
+  EXPECT_TRUE(log_.Contains("is more than a save file holds"));
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), ToBytes("x")) << "the old file stays";
+}
+
+// The failures a caller must tell apart: a file that is not there, one that could not be read (it may be
+// whole), and one that was read and is not a good save.
+TEST_F(SaveStoreTest, ALoadSaysWhetherTheFileIsMissingUnreadableOrDamaged) {
+  ASSERT_TRUE(SaveStore::Save(kId, ToBytes("x"), kPassword));
+  Write("junk", ToBytes("not a save file at all"));
+  struct Case {
+    const char* what;
+    std::string id;
+    int injected;
+    SaveStore::Failure failure;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"no file", "none", 0, SaveStore::Failure::Missing, "there is no save file \"none\""},
+      {"access denied", kId, EACCES, SaveStore::Failure::Unreadable, std::strerror(EACCES)},
+      {"out of file handles", kId, EMFILE, SaveStore::Failure::Unreadable, std::strerror(EMFILE)},
+      {"input/output error", kId, EIO, SaveStore::Failure::Unreadable, std::strerror(EIO)},
+      {"damaged", "junk", 0, SaveStore::Failure::Damaged, "is not a save file"},
+      {"refused", "../x", 0, SaveStore::Failure::Refused, "refused identifier"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.injected) SaveStore::SetFailure(c.id, SaveStore::Operation::Read, c.injected);
+    SaveStore::Error error;
+    EXPECT_EQ(SaveStore::LoadJson(c.id, kPassword, &error), std::nullopt);
+    EXPECT_EQ(error.failure, c.failure);
+    EXPECT_NE(error.message.find(c.reason), std::string::npos) << error.message;
+    SaveStore::SetFailure(c.id, SaveStore::Operation::Read, 0);
+  }
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), ToBytes("x")) << "cleared, the file reads again";
+  SaveStore::SetFailure(kId, SaveStore::Operation::Read, EIO);
+  platform::Application::Reset();
+  EXPECT_EQ(SaveStore::Load(kId, kPassword), ToBytes("x")) << "a fresh engine clears the failures";
 }
 
 TEST_F(SaveStoreTest, RefusesIdentifiersThatAreNotPlainFileNames) {
@@ -104,9 +257,10 @@ TEST_F(SaveStoreTest, RefusesIdentifiersThatAreNotPlainFileNames) {
     EXPECT_FALSE(SaveStore::IsValidIdentifier(id));
     EXPECT_FALSE(SaveStore::Save(id, ToBytes("data"), kPassword));
     EXPECT_FALSE(SaveStore::SaveJson(id, nlohmann::json::object(), kPassword));
-    std::string error;
+    SaveStore::Error error;
     EXPECT_FALSE(SaveStore::Load(id, kPassword, &error));
-    EXPECT_NE(error.find("refused identifier"), std::string::npos) << error;
+    EXPECT_EQ(error.failure, SaveStore::Failure::Refused);
+    EXPECT_NE(error.message.find("refused identifier"), std::string::npos) << error.message;
     EXPECT_FALSE(SaveStore::Exists(id));
     EXPECT_FALSE(SaveStore::Delete(id));
     EXPECT_FALSE(SaveStore::KeepUnreadable(id));
@@ -142,7 +296,9 @@ TEST_F(SaveStoreTest, AlteredOrShortenedFilesNeverOpen) {
       {"iterations absurd", [](Bytes& b) { std::fill(b.begin() + 5, b.begin() + 9, 0xFF); }},
       {"iterations zero", [](Bytes& b) { std::fill(b.begin() + 5, b.begin() + 9, 0x00); }},
       {"salt", flip(9)},
+      {"file salt", flip(9 + SaveStore::kSaltSize)},
       {"salt last", flip(header - 1)},
+      {"read as the old form", [](Bytes& b) { b[4] = 1; }},
       {"nonce", flip(header)},
       {"cipher text", flip(header + 12 + 3)},
       {"tag", flip(good.size() - 1)},
@@ -166,10 +322,10 @@ TEST_F(SaveStoreTest, AlteredOrShortenedFilesNeverOpen) {
     ASSERT_NE(bad, good);
     Write(kId, bad);
     log_.Clear();
-    std::string error;
+    SaveStore::Error error;
     EXPECT_EQ(SaveStore::Load(kId, kPassword, &error), std::nullopt);
-    EXPECT_FALSE(error.empty());
-    EXPECT_NE(error.find(kId), std::string::npos) << error;
+    EXPECT_EQ(error.failure, SaveStore::Failure::Damaged);
+    EXPECT_NE(error.message.find(kId), std::string::npos) << error.message;
     EXPECT_EQ(log_.errors().size(), 1u);
     EXPECT_EQ(SaveStore::LoadJson(kId, kPassword), std::nullopt);
   }
@@ -200,9 +356,9 @@ TEST_F(SaveStoreTest, FailuresSayWhyAndNeverShowThePassword) {
     SCOPED_TRACE(c.what);
     c.arrange();
     log_.Clear();
-    std::string error;
+    SaveStore::Error error;
     EXPECT_EQ(SaveStore::LoadJson(c.id, c.password, &error), std::nullopt);
-    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_NE(error.message.find(c.reason), std::string::npos) << error.message;
     EXPECT_FALSE(log_.Contains(password));
   }
   log_.Clear();
@@ -213,9 +369,10 @@ TEST_F(SaveStoreTest, FailuresSayWhyAndNeverShowThePassword) {
 
 TEST_F(SaveStoreTest, SealedBytesThatAreNotJsonFailAsJson) {
   ASSERT_TRUE(SaveStore::Save(kId, ToBytes("{not json"), kPassword));
-  std::string error;
+  SaveStore::Error error;
   EXPECT_EQ(SaveStore::LoadJson(kId, kPassword, &error), std::nullopt);
-  EXPECT_NE(error.find("does not hold JSON"), std::string::npos) << error;
+  EXPECT_EQ(error.failure, SaveStore::Failure::Damaged);
+  EXPECT_NE(error.message.find("does not hold JSON"), std::string::npos) << error.message;
 }
 
 TEST_F(SaveStoreTest, InvalidUtf8InTextIsReplacedNotRefused) {
@@ -265,6 +422,13 @@ TEST_F(SaveStoreTest, KeepUnreadableMovesTheFileAsideUnderATellingName) {
   log_.Clear();
   EXPECT_FALSE(SaveStore::KeepUnreadable(kId));
   EXPECT_TRUE(log_.Contains("no save file"));
+
+  Write(kId, damaged);
+  SaveStore::SetFailure(kId, SaveStore::Operation::KeepAside, EROFS);
+  log_.Clear();
+  EXPECT_FALSE(SaveStore::KeepUnreadable(kId));
+  EXPECT_TRUE(log_.Contains("could not move the save file \"" + std::string(kId) + "\" aside: " + std::strerror(EROFS)));
+  EXPECT_EQ(Read(kId), damaged) << "left where it was";
 }
 
 }  // namespace

@@ -234,20 +234,128 @@ TEST_F(TaskTest, RoutineOnInactiveObjectDoesNotStart) {
   EXPECT_TRUE(log_.Contains("inactive"));
 }
 
-TEST_F(TaskTest, TasksAwaitedByARoutineOutliveIt) {
-  // Work a routine started keeps going when the routine's owner dies; only the routine stops.
-  int inner_done = 0;
+// A component whose routine awaits its own member coroutines, which touch it after their waits.
+struct Worker : Component {
+  int steps = 0;
+  bool* child_destroyed = nullptr;
+  bool* grandchild_destroyed = nullptr;
+  Task<void> GrandChild() {
+    FrameGuard guard{grandchild_destroyed};
+    co_await Delay(2);
+    ++steps;
+  }
+  Task<void> Child() {
+    FrameGuard guard{child_destroyed};
+    co_await Delay(1);
+    ++steps;
+    co_await GrandChild();
+    ++steps;
+  }
+  void Begin() {
+    StartCoroutine([this]() -> Task<void> {
+      co_await Child();
+      ++steps;
+    });
+  }
+};
+
+TEST_F(TaskTest, TasksAwaitedByARoutineDieWithItsComponent) {
+  struct Case {
+    const char* name;
+    double runFirst;  // seconds before the object goes
+    bool deactivate;  // instead of destroying it
+    int steps;        // the component's count when it went
+  };
+  const Case cases[] = {
+      {"destroyed while the child waits", 0.5, false, 0},
+      {"destroyed while the grandchild waits", 1.5, false, 1},
+      {"deactivated while the grandchild waits", 1.5, true, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::Reset();
+    bool child = false, grandchild = false;
+    auto* o = GameObject::Create("W");
+    auto* w = o->AddComponent<Worker>();
+    w->child_destroyed = &child;
+    w->grandchild_destroyed = &grandchild;
+    w->Begin();
+    Advance(c.runFirst, 0.1);
+    EXPECT_EQ(w->steps, c.steps);
+    const bool grandchildStarted = c.runFirst > 1;
+    if (c.deactivate) {
+      o->SetActive(false);
+      EXPECT_EQ(w->steps, c.steps);
+    } else {
+      DestroyImmediate(o);
+    }
+    // Every frame of the chain is gone at once, and nothing resumes into the component later.
+    EXPECT_TRUE(child);
+    EXPECT_EQ(grandchild, grandchildStarted);
+    EXPECT_EQ(Scheduler::Count(), 0u);
+    Advance(4, 0.1);
+    if (c.deactivate) {
+      EXPECT_EQ(w->steps, c.steps);
+    }
+  }
+}
+
+TEST_F(TaskTest, ATaskARoutineLetsGoOutlivesIt) {
+  // Work handed off with Forget (a cloud write, a save) is not the component's to end.
+  int inner_done = 0, nested_done = 0;
   bool routine_continued = false;
   auto* o = GameObject::Create("T");
   auto* c = o->AddComponent<Ticker>();
   c->StartCoroutine([&]() -> Task<void> {
-    co_await WaitGame(1, &inner_done);
+    // What the let-go task starts and awaits goes on with it.
+    [](int* done, int* nested) -> Task<void> {
+      co_await WaitGame(1, nested);
+      ++*done;
+    }(&inner_done, &nested_done).Forget();
+    co_await Delay(5);
     routine_continued = true;
   });
   DestroyImmediate(o);
   Advance(1.5, 0.1);
+  EXPECT_EQ(nested_done, 1);
   EXPECT_EQ(inner_done, 1);
   EXPECT_FALSE(routine_continued);
+}
+
+TEST_F(TaskTest, ATaskStartedOutsideARoutineOnlyAwaitedByItGoesOn) {
+  int done = 0;
+  auto outside = WaitGame(1, &done);
+  auto* o = GameObject::Create("T");
+  o->AddComponent<Ticker>()->StartCoroutine([&]() -> Task<void> { co_await outside; });
+  DestroyImmediate(o);
+  Advance(1.5, 0.1);
+  EXPECT_EQ(done, 1);
+  EXPECT_TRUE(outside.IsCompletedSuccessfully());
+}
+
+TEST_F(TaskTest, ARoutineResumedByTheFrameLoopStillOwnsWhatItStarts) {
+  int later = 0;
+  bool started = false;
+  auto* o = GameObject::Create("T");
+  o->AddComponent<Ticker>()->StartCoroutine([&]() -> Task<void> {
+    co_await NextFrame();
+    started = true;
+    co_await WaitGame(1, &later);
+  });
+  // Another routine's frame resumed in the same frame must not take this one's tasks.
+  int other = 0;
+  auto* keep = GameObject::Create("Keep");
+  keep->AddComponent<Ticker>()->StartCoroutine([&]() -> Task<void> {
+    co_await NextFrame();
+    co_await WaitGame(1, &other);
+  });
+  Step();
+  Step();
+  ASSERT_TRUE(started);
+  DestroyImmediate(o);
+  Advance(1.5, 0.1);
+  EXPECT_EQ(later, 0);
+  EXPECT_EQ(other, 1);
 }
 
 TEST(EventTest, HandlersMayRemoveThemselvesWhileRaised) {

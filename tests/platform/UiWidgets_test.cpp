@@ -7,8 +7,11 @@
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/FlowPopup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/ProgressIndicator.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "UiFixture.h"
 
@@ -113,6 +116,21 @@ TEST_F(UiWidgets, TextKeepsRichTextTagsVerbatim) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Text::StripRichText(c.in), c.out) << c.in;
+
+  // The pieces a renderer reads: tags with their names and values, plain text between them.
+  const auto pieces = Text::SplitRichText("Win <color=\"#FF0000\">$5</color><size = 30>");
+  ASSERT_EQ(pieces.size(), 5u);
+  EXPECT_FALSE(pieces[0].tag);
+  EXPECT_EQ(pieces[0].text, "Win ");
+  EXPECT_TRUE(pieces[1].tag);
+  EXPECT_EQ(pieces[1].name, "color");
+  EXPECT_EQ(pieces[1].value, "#FF0000") << "quotes removed";
+  EXPECT_FALSE(pieces[1].closing);
+  EXPECT_EQ(pieces[2].text, "$5");
+  EXPECT_TRUE(pieces[3].closing);
+  EXPECT_EQ(pieces[3].name, "color");
+  EXPECT_EQ(pieces[4].name, "size");
+  EXPECT_EQ(pieces[4].value, "= 30");
 }
 
 TEST_F(UiWidgets, ImageFillStaysInRange) {
@@ -164,6 +182,56 @@ TEST_F(UiWidgets, CopiesPointAtTheirOwnParts) {
   ASSERT_NE(copiedLabel, nullptr);
   EXPECT_EQ(copiedLabel->text(), "<b>x</b>");
   EXPECT_EQ(copiedLabel->fontSize(), 33);
+}
+
+TEST_F(UiWidgets, CopiesTakeSettingsButNeitherHandlersNorRunningState) {
+  auto* root = MakeCanvas();
+  auto* original = MakeRect("screen", root)->gameObject();
+  auto* popup = original->AddComponent<UIPopup>();
+  popup->popupName = "Shop";
+  popup->autoHideAfterShowDelay = 7;
+  popup->destroyAfterHide = false;
+  popup->showAnimation.duration = 0.5f;
+  int shown = 0;
+  popup->onShowStarted.Add([&] { ++shown; });
+  auto* scroll = original->AddComponent<ScrollRect>();
+  scroll->content = MakeRect("content", original, {100, 400});
+  scroll->elasticity = 0.3f;
+  scroll->set_velocity({5, 6});
+  scroll->onValueChanged.Add([](Vector2) {});
+  auto* layout = scroll->content->gameObject()->AddComponent<VerticalLayoutGroup>();
+  layout->spacing = 12;
+  layout->padding.top = 3;
+  popup->Show(true);
+  ASSERT_TRUE(popup->isVisible());
+  shown = 0;
+
+  auto* copy = Instantiate(original, root);
+  ASSERT_NE(copy, nullptr);
+  auto* copiedPopup = copy->GetComponent<UIPopup>();
+  ASSERT_NE(copiedPopup, nullptr);
+  EXPECT_EQ(copiedPopup->popupName, "Shop");
+  EXPECT_FLOAT_EQ(copiedPopup->autoHideAfterShowDelay, 7);
+  EXPECT_FALSE(copiedPopup->destroyAfterHide);
+  EXPECT_FLOAT_EQ(copiedPopup->showAnimation.duration, 0.5f);
+  EXPECT_TRUE(copiedPopup->isHidden()) << "a copy starts hidden, whatever the original shows";
+  EXPECT_TRUE(copiedPopup->onShowStarted.Empty());
+  copiedPopup->Show(true);
+  EXPECT_TRUE(copiedPopup->isVisible());
+  EXPECT_EQ(shown, 0);
+  EXPECT_TRUE(popup->isVisible());
+
+  auto* copiedScroll = copy->GetComponent<ScrollRect>();
+  ASSERT_NE(copiedScroll, nullptr);
+  EXPECT_FLOAT_EQ(copiedScroll->elasticity, 0.3f);
+  EXPECT_EQ(copiedScroll->velocity(), Vector2(0, 0));
+  EXPECT_TRUE(copiedScroll->onValueChanged.Empty());
+  ASSERT_TRUE(copiedScroll->content);
+  EXPECT_EQ(copiedScroll->content->gameObject()->parent(), copy);
+  auto* copiedLayout = copiedScroll->content->gameObject()->GetComponent<VerticalLayoutGroup>();
+  ASSERT_NE(copiedLayout, nullptr);
+  EXPECT_FLOAT_EQ(copiedLayout->spacing, 12);
+  EXPECT_EQ(copiedLayout->padding.top, 3);
 }
 
 TEST(UiColor, HtmlColourTexts) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -84,6 +85,20 @@ class Journal : public zelko::BaseUserData {
   }
 }
 
+// ZELKO_SAVE_KILLS=1000 for a longer run than the suite's.
+int KillCount() {
+  constexpr int kDefault = 220;
+  const char* text = std::getenv("ZELKO_SAVE_KILLS");
+  if (!text || !*text) return kDefault;
+  char* end = nullptr;
+  const long n = std::strtol(text, &end, 10);
+  if (*end != '\0' || n < 1 || n > 1'000'000) {
+    ADD_FAILURE() << "ZELKO_SAVE_KILLS must be a whole number from 1 to 1000000; got \"" << text << "\"";
+    return kDefault;
+  }
+  return static_cast<int>(n);
+}
+
 class SaveCrashTest : public test_support::EngineTest {};
 
 TEST_F(SaveCrashTest, EveryFileHoldsTheOldOrTheNewStateAfterAKill) {
@@ -95,12 +110,12 @@ TEST_F(SaveCrashTest, EveryFileHoldsTheOldOrTheNewStateAfterAKill) {
   LocalData::Get<Journal>()->Fill(0);
   LocalData::Get<Journal>()->Save();
 
-  constexpr int kKills = 220;
+  const int kills = KillCount();
   std::mt19937 random(std::random_device{}());
   int seen[2][2] = {};
   int tornWrites = 0;
   double perSave = 0;  // measured seconds per save of the child, to spread kills over one save
-  for (int round = 0; round < kKills; ++round) {
+  for (int round = 0; round < kills; ++round) {
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     const pid_t parent = ::getpid();
@@ -134,13 +149,13 @@ TEST_F(SaveCrashTest, EveryFileHoldsTheOldOrTheNewStateAfterAKill) {
         << "the child stopped by itself, code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     ASSERT_EQ(got, saves) << "the child stopped reporting";
 
-    std::string error;
+    SaveStore::Error error;
     const auto snapshotJson = SaveStore::LoadJson(LocalData::FileIdentifier("Snapshot"), password, &error);
-    ASSERT_TRUE(snapshotJson) << "round " << round << ": " << error;
+    ASSERT_TRUE(snapshotJson) << "round " << round << ": " << error.message;
     Snapshot snapshot;
     snapshot.FromJson(*snapshotJson);
     const auto journalJson = SaveStore::LoadJson(LocalData::FileIdentifier("Journal"), password, &error);
-    ASSERT_TRUE(journalJson) << "round " << round << ": " << error;
+    ASSERT_TRUE(journalJson) << "round " << round << ": " << error.message;
     Journal journal;
     journal.FromJson(*journalJson);
     const int s = snapshot.Which(), j = journal.Which();
@@ -157,12 +172,13 @@ TEST_F(SaveCrashTest, EveryFileHoldsTheOldOrTheNewStateAfterAKill) {
     }
   }
   EXPECT_GT(seen[0][1] + seen[1][1], 0) << "the kills never came after a completed save";
-  std::cout << "[ kills    ] " << kKills << ", " << tornWrites << " mid-write; Snapshot held A " << seen[0][0]
+  std::cout << "[ kills    ] " << kills << ", " << tornWrites << " mid-write; Snapshot held A " << seen[0][0]
             << " / B " << seen[0][1] << " times, Journal A " << seen[1][0] << " / B " << seen[1][1]
             << "; one save took " << perSave * 1e3 << " ms\n";
 
-  // And a new start reads both files as saved state.
+  // And a new start (with the same key cost) reads both files as saved state.
   platform::Application::Reset();
+  SaveStore::SetKeyIterations(16);
   EXPECT_FALSE(LocalData::Get<Snapshot>()->dirty);
   EXPECT_NE(LocalData::Get<Snapshot>()->Which(), -1);
   EXPECT_NE(LocalData::Get<Journal>()->Which(), -1);

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
+#include "platform/Base64.h"
 #include "platform/BuildSettings.h"
 #include "platform/Files.h"
 #include "platform/SaveStore.h"
@@ -296,7 +299,7 @@ TEST_F(LocalDataTest, AnUnreadableFileIsKeptAsideAndTheClassStartsNew) {
     bool warned = false;
     for (const auto& line : log_.lines())
       if (line.level == platform::LogLevel::Warning &&
-          line.text.rfind("LocalData failed to Profile data with Exeception: ", 0) == 0) {
+          line.text.rfind("LocalData failed to Profile data with Exception: ", 0) == 0) {
         warned = true;
         EXPECT_NE(line.text.find(c.reason), std::string::npos) << line.text;
       }
@@ -310,6 +313,106 @@ TEST_F(LocalDataTest, AnUnreadableFileIsKeptAsideAndTheClassStartsNew) {
   }
 }
 
+// An intact file that merely could not be read this time must still be there, untouched, for the
+// next start: the class runs from a new state in memory, and nothing writes over the file.
+TEST_F(LocalDataTest, AFileThatCannotBeReadIsNeitherReplacedNorSavedOver) {
+  for (const int cause : {EACCES, EMFILE, EIO}) {
+    SCOPED_TRACE(std::strerror(cause));
+    Profile::Ins()->level = 77;
+    Profile::Ins()->Save();
+    const Bytes saved = FileBytes("Profile");
+    Restart();
+    SaveStore::SetFailure(Id("Profile"), SaveStore::Operation::Read, cause);
+    log_.Clear();
+
+    Profile* profile = Profile::Ins();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->level, 5) << "a new state for this run";
+    EXPECT_TRUE(profile->dirty);
+    EXPECT_TRUE(log_.Contains("LocalData failed to Profile data with Exception: cannot read the save file"));
+    EXPECT_TRUE(log_.Contains(
+        "LocalData: the save file of Profile could not be read; Profile runs from a new state in this run and "
+        "its file is left as it is"));
+    SaveStore::SetFailure(Id("Profile"), SaveStore::Operation::Read, 0);  // the cause goes away
+
+    profile->level = 6;
+    profile->DirtyAndNotify();
+    Advance(45);
+    platform::Application::Pause(true);
+    EXPECT_FALSE(LocalData::Save(profile));
+    profile->Save();
+    Wallet::Ins()->cash = 3;
+    platform::Application::Quit();
+    EXPECT_EQ(FileBytes("Profile"), saved) << "never written over";
+    EXPECT_TRUE(KeptFiles().empty()) << "nor moved aside";
+    EXPECT_EQ(Saved("Wallet")["cash"], 3) << "the other classes save as usual";
+
+    Restart();
+    EXPECT_EQ(Profile::Ins()->level, 77) << "the next start has the player's progress";
+    Restart();
+  }
+}
+
+// A damaged file that cannot be moved aside is the only copy of what the player had: kept as it is.
+TEST_F(LocalDataTest, ADamagedFileThatCannotBeKeptAsideIsNotSavedOver) {
+  Profile::Ins()->level = 77;
+  Profile::Ins()->Save();
+  Bytes damaged = FileBytes("Profile");
+  damaged[damaged.size() / 2] ^= 0x20;
+  ASSERT_TRUE(platform::Files::WriteAllBytes(File("Profile"), damaged));
+  Restart();
+  SaveStore::SetFailure(Id("Profile"), SaveStore::Operation::KeepAside, EROFS);
+  log_.Clear();
+
+  Profile* profile = Profile::Ins();
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->level, 5);
+  EXPECT_TRUE(log_.Contains(
+      "LocalData: the unreadable save file of Profile could not be kept aside; Profile runs from a new state in "
+      "this run and its file is left as it is"));
+  SaveStore::SetFailure(Id("Profile"), SaveStore::Operation::KeepAside, 0);  // the folder is writable again
+  profile->DirtyAndNotify();
+  Advance(45);
+  platform::Application::Quit();
+  EXPECT_EQ(FileBytes("Profile"), damaged) << "never written over";
+  EXPECT_TRUE(KeptFiles().empty());
+
+  Restart();
+  log_.Clear();
+  EXPECT_EQ(Profile::Ins()->level, 5);
+  const auto kept = KeptFiles();
+  ASSERT_EQ(kept.size(), 1u) << "the next start keeps it aside as usual";
+  EXPECT_EQ(platform::Files::ReadAllBytes(kept[0]), damaged);
+  EXPECT_EQ(Saved("Profile")["level"], 5);
+}
+
+// A file as the store wrote them before its keys changed (the password key derived per file): it still
+// loads, and its next save writes it in the current form.
+TEST_F(LocalDataTest, AFileOfTheOldFormLoadsAndIsRewrittenOnItsNextSave) {
+  const Bytes old = platform::Base64::Decode(
+                        "WlNBVgEQJwAA+eYx3FaE8OJ0ovBiOWhXiqNqWbh/oO8LcvaMl7+H/mXBYc4bEqAkf7Ac/IQb5eVwy2pEe0JexoNrzgLYGIs2"
+                        "WZorxGXE+5fKs+AQ1GUvKOk+u1pknDenZqTbNHdih4hloNNEFrLftL3kJJY=")
+                        .value();
+  ASSERT_TRUE(platform::Files::WriteAllBytes(File("Profile"), old));
+  Profile* profile = Profile::Ins();
+  EXPECT_EQ(TakeHooks(), (Strings{"Profile.OnLoad"}));
+  EXPECT_EQ(profile->level, 42);
+  EXPECT_EQ(profile->nickname, "Ann");
+  EXPECT_EQ(profile->badges, (std::vector<int>{3, 1}));
+  Step();
+  EXPECT_EQ(FileBytes("Profile"), old) << "loading alone writes nothing";
+
+  profile->level = 43;
+  profile->Save();
+  const Bytes now = FileBytes("Profile");
+  ASSERT_GT(now.size(), 4u);
+  EXPECT_EQ(now[4], 2) << "the current form";
+  Restart();
+  EXPECT_EQ(Profile::Ins()->level, 43);
+  EXPECT_EQ(Profile::Ins()->nickname, "Ann");
+  EXPECT_TRUE(log_.errors().empty());
+}
+
 TEST_F(LocalDataTest, AnObjectWhoseOnLoadFailsStartsNewAndItsFileIsKept) {
   Fragile* fragile = Fragile::Ins();
   fragile->explodeOnLoad = true;
@@ -321,7 +424,7 @@ TEST_F(LocalDataTest, AnObjectWhoseOnLoadFailsStartsNewAndItsFileIsKept) {
   EXPECT_EQ(TakeHooks(), (Strings{"Fragile.OnLoad", "Fragile.OnInit", "Fragile.OnLoad"}));
   EXPECT_FALSE(fresh->explodeOnLoad);
   EXPECT_EQ(LocalData::Ins()->userDatas().size(), 1u) << "the half-loaded object was replaced";
-  EXPECT_TRUE(log_.Contains("LocalData failed to Fragile data with Exeception: boom"));
+  EXPECT_TRUE(log_.Contains("LocalData failed to Fragile data with Exception: boom"));
   const auto kept = KeptFiles();
   ASSERT_EQ(kept.size(), 1u);
   ASSERT_TRUE(platform::Files::WriteAllBytes(dir_.path() / "copy", *platform::Files::ReadAllBytes(kept[0])));

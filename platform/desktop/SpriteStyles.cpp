@@ -1,0 +1,88 @@
+#include "platform/desktop/SpriteStyles.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace platform::desktop {
+namespace {
+
+using nlohmann::json;
+
+std::optional<Color> ColorField(const json& j, const char* key) {
+  if (!j.contains(key) || !j[key].is_string()) return std::nullopt;
+  auto c = ColorUtility::ParseHtmlString(j[key].get<std::string>());
+  if (!c) Log::Error("Sprite styles: '" + j[key].get<std::string>() + "' is not a colour");
+  return c;
+}
+
+float NumberField(const json& j, const char* key, float fallback) {
+  return j.contains(key) && j[key].is_number() ? j[key].get<float>() : fallback;
+}
+
+// Fields present in `j` override `base`.
+SpriteStyle Read(const json& j, SpriteStyle base) {
+  if (!j.is_object()) return base;
+  if (j.contains("shape") && j["shape"].is_string()) {
+    const std::string shape = j["shape"].get<std::string>();
+    if (shape == "rect") base.shape = SpriteStyle::Shape::Rect;
+    else if (shape == "rounded") base.shape = SpriteStyle::Shape::Rounded;
+    else if (shape == "ellipse") base.shape = SpriteStyle::Shape::Ellipse;
+    else Log::Error("Sprite styles: unknown shape '" + shape + "'");
+  }
+  base.radius = std::max(0.0f, NumberField(j, "radius", base.radius));
+  base.gradient = std::clamp(NumberField(j, "gradient", base.gradient), 0.0f, 1.0f);
+  base.border = std::max(0.0f, NumberField(j, "border", base.border));
+  base.shadow = std::max(0.0f, NumberField(j, "shadow", base.shadow));
+  base.handle = std::clamp(NumberField(j, "handle", base.handle), 0.0f, 1.0f);
+  if (auto c = ColorField(j, "borderColor")) base.borderColor = c;
+  if (auto c = ColorField(j, "fill")) base.fill = *c;
+  return base;
+}
+
+}  // namespace
+
+SpriteStyle SpriteStyles::Plain() {
+  SpriteStyle s;
+  s.shape = SpriteStyle::Shape::Rect;
+  s.radius = 0;
+  s.gradient = 0;
+  return s;
+}
+
+void SpriteStyles::Load(const std::filesystem::path& file) {
+  if (!Files::Exists(file)) return;
+  if (auto text = Files::ReadAllText(file)) Parse(*text);
+}
+
+bool SpriteStyles::Parse(std::string_view text) {
+  const json j = json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Error("Sprite styles: not a JSON object");
+    return false;
+  }
+  SpriteStyle base = Read(j.value("default", json::object()), SpriteStyle{});
+  std::vector<Entry> entries;
+  if (j.contains("styles") && j["styles"].is_array()) {
+    for (const auto& e : j["styles"]) {
+      if (!e.is_object() || !e.contains("prefix") || !e["prefix"].is_string()) {
+        Log::Error("Sprite styles: a style without a prefix is left out");
+        continue;
+      }
+      entries.push_back({e["prefix"].get<std::string>(), Read(e, base)});
+    }
+  }
+  default_ = base;
+  entries_ = std::move(entries);
+  return true;
+}
+
+const SpriteStyle& SpriteStyles::Find(std::string_view sprite) const {
+  const Entry* best = nullptr;
+  for (const auto& e : entries_)
+    if (sprite.starts_with(e.prefix) && (!best || e.prefix.size() > best->prefix.size())) best = &e;
+  return best ? best->style : default_;
+}
+
+}  // namespace platform::desktop

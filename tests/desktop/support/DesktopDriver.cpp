@@ -1,0 +1,155 @@
+#include "support/DesktopDriver.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/Application.h"
+#include "platform/GameObject.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace desktop_test {
+
+using platform::Vector2;
+
+platform::desktop::DesktopOptions DesktopDriver::Defaults() {
+  platform::desktop::DesktopOptions o;
+  o.softwareRenderer = true;
+  o.vsync = false;
+  return o;
+}
+
+DesktopDriver::DesktopDriver(platform::desktop::DesktopOptions options) {
+  window_ = platform::desktop::DesktopFrontEnd::Open(options, &why_);
+}
+
+DesktopDriver::~DesktopDriver() = default;
+
+void DesktopDriver::Step(double dt) {
+  if (!window_) return;
+  window_->PumpEvents();
+  platform::Application::Step(dt);
+  window_->UpdateAudio();
+  window_->Present();
+}
+
+void DesktopDriver::StepFrames(int frames, double dt) {
+  for (int i = 0; i < frames; ++i) Step(dt);
+}
+
+void DesktopDriver::StepSeconds(double seconds, double dt) {
+  const int frames = std::max(1, static_cast<int>(std::ceil(seconds / dt - 1e-9)));
+  StepFrames(frames, dt);
+}
+
+bool DesktopDriver::StepUntil(const std::function<bool()>& done, double maxSeconds, double dt) {
+  for (double t = 0; t < maxSeconds; t += dt) {
+    Step(dt);
+    if (done()) return true;
+  }
+  return false;
+}
+
+std::optional<platform::Rect> DesktopDriver::ScreenRect(std::string_view nameOrPath) const {
+  auto* object = platform::GameObject::Find(nameOrPath);
+  auto* rt = object ? object->GetComponent<platform::RectTransform>() : nullptr;
+  if (!rt) return std::nullopt;
+  const platform::Canvas* canvas = rt->canvas();
+  const platform::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+  const platform::Camera* camera =
+      root && root->renderMode != platform::RenderMode::ScreenSpaceOverlay ? root->worldCamera.get() : nullptr;
+  if (!camera) return rt->worldRect();
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool first = true;
+  for (const auto& corner : rt->GetWorldCorners()) {
+    const Vector2 p = platform::RectTransformUtility::WorldToScreenPoint(camera, corner);
+    x0 = first ? p.x : std::min(x0, p.x);
+    x1 = first ? p.x : std::max(x1, p.x);
+    y0 = first ? p.y : std::min(y0, p.y);
+    y1 = first ? p.y : std::max(y1, p.y);
+    first = false;
+  }
+  return platform::Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
+void DesktopDriver::Push(uint32_t type, Vector2 screenPoint) {
+  const Vector2 w = window_->ToWindow(screenPoint);
+  SDL_Event e{};
+  e.type = type;
+  const Uint32 id = SDL_GetWindowID(window_->window());
+  const int x = static_cast<int>(std::floor(w.x)), y = static_cast<int>(std::floor(w.y));
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.windowID = id;
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.windowID = id;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  SDL_PushEvent(&e);
+}
+
+void DesktopDriver::ClickAt(Vector2 screenPoint) {
+  if (!window_) return;
+  Push(SDL_MOUSEMOTION, screenPoint);
+  Push(SDL_MOUSEBUTTONDOWN, screenPoint);
+  Step();
+  Push(SDL_MOUSEBUTTONUP, screenPoint);
+  StepFrames(3);
+}
+
+bool DesktopDriver::Click(std::string_view nameOrPath) {
+  const auto rect = ScreenRect(nameOrPath);
+  if (!rect) return false;
+  ClickAt(rect->center());
+  return true;
+}
+
+void DesktopDriver::Drag(Vector2 from, Vector2 to, int moves) {
+  if (!window_) return;
+  moves = std::max(1, moves);
+  Push(SDL_MOUSEBUTTONDOWN, from);
+  Step();
+  for (int i = 1; i <= moves; ++i) {
+    Push(SDL_MOUSEMOTION, from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
+    Step();
+  }
+  Push(SDL_MOUSEBUTTONUP, to);
+  StepFrames(3);
+}
+
+void DesktopDriver::Hover(Vector2 screenPoint) {
+  if (!window_) return;
+  Push(SDL_MOUSEMOTION, screenPoint);
+  StepFrames(2);
+}
+
+std::shared_ptr<platform::Texture2D> DesktopDriver::Capture() { return window_ ? window_->CaptureFrame() : nullptr; }
+
+std::filesystem::path DesktopDriver::ScreenshotFolder() { return ZELKO_SCREENSHOT_DIR; }
+
+std::filesystem::path DesktopDriver::Screenshot(const std::string& name) {
+  if (!window_) return {};
+  const auto path = ScreenshotFolder() / (name + ".png");
+  return window_->SaveScreenshot(path) ? path : std::filesystem::path{};
+}
+
+FrameSummary Summarize(const platform::Texture2D& frame) {
+  std::unordered_map<uint32_t, long long> counts;
+  for (const auto& c : frame.GetPixels32()) ++counts[(c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4)];
+  long long most = 0;
+  for (const auto& [colour, n] : counts) most = std::max(most, n);
+  const double total = static_cast<double>(frame.GetPixels32().size());
+  return {static_cast<int>(counts.size()), total > 0 ? 1.0 - static_cast<double>(most) / total : 0};
+}
+
+}  // namespace desktop_test
