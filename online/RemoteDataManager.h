@@ -33,7 +33,8 @@ class RemoteDataManager {
   }
   // The record already held, with no updater called; else the document key/userId read, or created
   // when it does not exist, then OnCreated (created now) or OnSync (read) of every updater of T in
-  // registration order, then the record's key and id are set. Fails with std::invalid_argument "Can not
+  // registration order, then the record's key and id are set. Calls that overlap share one read (and
+  // at most one creation). Fails with std::invalid_argument "Can not
   // find Factory with <T>" without a factory, platform::NullReferenceException "Can not create instance
   // of <T>" when the creation yields nothing, and with the factory's error when the read fails.
   template <class T>
@@ -43,6 +44,12 @@ class RemoteDataManager {
   }
   // UploadData of every held record, in the order they were taken.
   static void Update();
+  // Forgets every held record and every updater; the factories stay.
+  static void CleanUp();
+  // Deletes the stored document of every held record whose type has a factory, one at a time in the
+  // order the factories were registered; the first failure fails the task and stops there. The held
+  // records stay.
+  static platform::Task<void> DeleteAll();
 
   static void SetFactory(const RemoteDataType& type, std::shared_ptr<BaseRemoteDataFactory> factory);
   static void RegisterUpdater(const RemoteDataType& type, std::shared_ptr<BaseRemoteDataUpdater> updater);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -211,9 +212,30 @@ bool ParseInteger(std::string_view text, T& out) {
   return true;
 }
 
-std::string& CurrentNameRef() {
-  static std::string name = "en-US";
-  return name;
+struct CurrentCulture {
+  std::string name = "en-US";
+  std::string numberSeparator = ".";
+  std::string currencySeparator = ".";
+};
+
+CurrentCulture& Current() {
+  // The device's culture again after an engine reset.
+  static CurrentCulture* culture = [] {
+    auto* c = new CurrentCulture();
+    Application::AddResetHook([c] { *c = CurrentCulture(); });
+    return c;
+  }();
+  return *culture;
+}
+
+// Languages whose numbers use a decimal comma.
+bool UsesDecimalComma(const std::string& name) {
+  static const char* const kLanguages[] = {"de", "fr", "es", "it", "pt", "ru", "nl", "tr", "id", "vi", "pl",
+                                           "cs", "sv", "da", "fi", "nb", "uk", "ro", "hu", "el", "bg"};
+  const std::string language = name.substr(0, name.find('-'));
+  for (const char* l : kLanguages)
+    if (language == l) return true;
+  return false;
 }
 
 }  // namespace
@@ -229,7 +251,16 @@ bool Culture::TryParseFloat(std::string_view text, float& out) { return ParseFlo
 bool Culture::TryParseInt(std::string_view text, int32_t& out) { return ParseInteger(text, out); }
 bool Culture::TryParseLong(std::string_view text, int64_t& out) { return ParseInteger(text, out); }
 
-const std::string& Culture::CurrentName() { return CurrentNameRef(); }
-void Culture::SetCurrentName(std::string name) { CurrentNameRef() = std::move(name); }
+const std::string& Culture::CurrentName() { return Current().name; }
+void Culture::SetCurrentName(std::string name) {
+  const std::string separator = UsesDecimalComma(name) ? "," : ".";
+  Current() = CurrentCulture{std::move(name), separator, separator};
+}
+const std::string& Culture::NumberDecimalSeparator() { return Current().numberSeparator; }
+const std::string& Culture::CurrencyDecimalSeparator() { return Current().currencySeparator; }
+void Culture::SetDecimalSeparators(std::string number, std::string currency) {
+  Current().numberSeparator = std::move(number);
+  Current().currencySeparator = std::move(currency);
+}
 
 }  // namespace platform

@@ -28,7 +28,13 @@ class Culture {
 
   // The culture name the game reports (formatting above ignores it). Default "en-US".
   static const std::string& CurrentName();
+  // Also sets the decimal separators to the culture's own ("," for "de-DE", "." for "en-US").
   static void SetCurrentName(std::string name);
+  // The culture's decimal separators, for what shows numbers in the culture's way (formatting above
+  // always uses ".").
+  static const std::string& NumberDecimalSeparator();
+  static const std::string& CurrencyDecimalSeparator();
+  static void SetDecimalSeparators(std::string number, std::string currency);
 };
 
 }  // namespace platform

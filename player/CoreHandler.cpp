@@ -6,6 +6,10 @@ namespace zelko {
 
 float CoreHandler::ScaleFactor = 1;
 
+void CoreHandler::Init() {}
+
+platform::Task<void> CoreHandler::DoLogin() { return platform::Task<void>::CompletedTask(); }
+
 namespace {
 const bool resetHooked = [] {
   platform::Application::AddResetHook([] { CoreHandler::ScaleFactor = 1; });

@@ -1,6 +1,7 @@
 #pragma once
 // The core handler: login-day cycle, game-action bus and the periodic tick of the player data.
 #include "core/util/Singleton.h"
+#include "platform/Task.h"
 
 namespace zelko {
 
@@ -9,6 +10,11 @@ class CoreHandler : public SingletonMono<CoreHandler> {
   // The factor by which the boot lowered the render resolution; 1 until it does. Native-ad views
   // divide screen coordinates by it.
   static float ScaleFactor;
+
+  // Wires the progression rules; nothing to wire until the core handler is built.
+  void Init();
+  // The login pass of the day; completes at once until the core handler is built.
+  platform::Task<void> DoLogin();
 };
 
 }  // namespace zelko

@@ -2,6 +2,7 @@
 
 #include "platform/Culture.h"
 #include "platform/Log.h"
+#include "platform/firebase/Firestore.h"
 
 namespace zelko {
 
@@ -109,23 +110,7 @@ std::optional<std::map<int32_t, std::string>> IntStringMapConverter::FromFiresto
 }
 
 void ApplyFieldUpdates(json& document, const std::map<std::string, json>& updates) {
-  if (!document.is_object()) document = json::object();
-  for (const auto& [path, value] : updates) {
-    json* node = &document;
-    size_t from = 0;
-    while (true) {
-      const size_t dot = path.find('.', from);
-      const std::string part = path.substr(from, dot == std::string::npos ? std::string::npos : dot - from);
-      if (dot == std::string::npos) {
-        (*node)[part] = value;
-        break;
-      }
-      json& next = (*node)[part];
-      if (!next.is_object()) next = json::object();
-      node = &next;
-      from = dot + 1;
-    }
-  }
+  platform::firebase::ApplyFieldUpdates(document, updates);
 }
 
 }  // namespace zelko

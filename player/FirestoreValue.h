@@ -15,11 +15,12 @@
 
 #include "core/util/RecordJson.h"
 #include "platform/DateTime.h"
+#include "platform/firebase/Firestore.h"
 
 namespace zelko {
 
 struct FirestoreTimestamp {
-  static constexpr const char* kKey = "$timestamp";
+  static constexpr const char* kKey = platform::firebase::kTimestampKey;
 
   // A device-local time as a timestamp.
   static nlohmann::json From(const platform::DateTime& local);

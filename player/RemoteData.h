@@ -4,6 +4,7 @@
 // its record was read or created.
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <typeindex>
 
@@ -36,11 +37,19 @@ struct RemoteDataType {
   }
 };
 
+// A factory's Create found the document already there (another call wrote it meanwhile): nothing was
+// written, and the document is to be read instead.
+class DocumentExistsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class BaseRemoteDataFactory {
  public:
   virtual ~BaseRemoteDataFactory() = default;
 
   // A new record of `type` written as the whole document key/userId; none when it can not be made.
+  // DocumentExistsError, with nothing written, when the document exists by then.
   virtual platform::Task<std::shared_ptr<BaseRemoteData>> Create(RemoteDataType type, std::string key,
                                                                  std::string userId) = 0;
   // The document key/userId as a record of `type`; none when the document does not exist. A read that

@@ -16,6 +16,12 @@ std::vector<TrackingManager::Event>& Tracked() {
 
 void TrackingManager::OnGameStart() {}
 
+void TrackingManager::Init() {}
+void TrackingManager::OnAuthRequired() { TrackEvent("auth_required"); }
+void TrackingManager::OnAuthFailed() { TrackEvent("auth_failed"); }
+void TrackingManager::OnAuthSuccess() { TrackEvent("auth_success"); }
+void TrackingManager::OnUserLogin(const std::string&) {}
+
 void TrackingManager::OnEnterView(const std::string& view) { TrackEvent("enter_view", {{"view", view}}); }
 
 void TrackingManager::OnSpendCurrency(long long value, const std::string& currency, const std::string& itemName) {

@@ -31,6 +31,15 @@ class TrackingManager : public SingletonMono<TrackingManager> {
   // Until vendors are configured, events go nowhere; the ones raised are kept here for tests.
   static void TrackEvent(const std::string& name, std::map<std::string, std::string> parameters = {});
   static const std::vector<Event>& TrackedEvents();
+
+  // Called by the system boot step; the vendors are not configured yet, so nothing starts.
+  static void Init();
+  // "auth_required", "auth_failed" and "auth_success", without parameters.
+  static void OnAuthRequired();
+  static void OnAuthFailed();
+  static void OnAuthSuccess();
+  // Tells the vendors that the user `authId` has logged in; there are none yet.
+  static void OnUserLogin(const std::string& authId);
 };
 
 }  // namespace zelko::tracking

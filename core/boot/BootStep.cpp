@@ -1,8 +1,11 @@
 #include "core/boot/BootStep.h"
 
+#include <algorithm>
+
 #include "core/util/MainThreadDispatcher.h"
 #include "core/util/StringExt.h"
 #include "online/InternetConnectionWatcher.h"
+#include "platform/Log.h"
 
 namespace zelko {
 
@@ -43,6 +46,24 @@ void BootStep::Complete() {
   auto completed = onCompleted;
   completed();
   onStepCompleted.Invoke();
+}
+
+platform::Task<void> BootStep::CompleteWhenDone(std::function<platform::Task<void>()> attempt, std::string what) {
+  double wait = 1;
+  while (true) {
+    std::string failure;
+    try {
+      co_await attempt();
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+    if (failure.empty()) break;
+    platform::Log::Error(ToString() + ": " + what + " failed (" + failure + "); trying again in " +
+                         std::to_string(static_cast<int>(wait)) + " s");
+    co_await platform::DelayRealtime(wait);
+    wait = std::min(wait * 2, 30.0);
+  }
+  Complete();
 }
 
 void BootStep::Cancel() {

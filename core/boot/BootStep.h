@@ -40,6 +40,11 @@ class BootStep : public platform::Component {
 
  protected:
   virtual void OnStep() = 0;
+
+  // Runs `attempt` until it succeeds, then Complete(). A failure is logged with `what` and tried again
+  // after a wait of real time that doubles from 1 s up to 30 s. Start it as a routine of the step, so
+  // it ends with the step.
+  platform::Task<void> CompleteWhenDone(std::function<platform::Task<void>()> attempt, std::string what);
 };
 
 }  // namespace zelko

@@ -1,8 +1,12 @@
 #pragma once
-// The first boot step: localisation, number format and the outside services.
+// The first boot step: a number format that reads and writes "." as the decimal separator whatever the
+// device's language, then the outside services in their order: Firebase, tracking, Facebook, the
+// ad-consent query, local notifications and the remote configuration. It completes when the consent
+// answer has arrived and ads have been started with it.
 #include <string>
 
 #include "core/boot/BootStep.h"
+#include "platform/Connection.h"
 
 namespace zelko {
 
@@ -14,8 +18,13 @@ class SystemBoot : public BootStep {
   std::string ToString() const override { return "System Boot"; }
 
  protected:
-  // The services it starts are not there yet: completes at once.
   void OnStep() override;
+  // True in a subclass that gets the consent itself and completes the step on its own.
+  virtual bool CustomRequestConsentInfo() { return false; }
+  void OnUpdateConsentCompleted(bool result);
+
+ private:
+  platform::Connection consent_;
 };
 
 }  // namespace zelko

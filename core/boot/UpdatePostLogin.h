@@ -1,5 +1,6 @@
 #pragma once
-// Applies the stored audio switches and starts the services that need a known player.
+// Applies the stored music and sound switches, then starts the services that need a known player:
+// in-app purchases, invite rewards and the update check. Completes at once.
 #include <string>
 
 #include "core/boot/BootStep.h"
@@ -11,7 +12,6 @@ class UpdatePostLogin : public BootStep {
   std::string ToString() const override { return "Update Post Login"; }
 
  protected:
-  // Audio switches, purchases, invites and the update check are not there yet: completes at once.
   void OnStep() override;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Wires the progression rules and runs the login pass of the day.
+// Wires the progression rules and runs the login pass of the day. A login pass that fails is tried
+// again until it succeeds.
 #include <string>
 
 #include "core/boot/BootStep.h"
@@ -11,7 +12,6 @@ class UpdateUserLogin : public BootStep {
   std::string ToString() const override { return "Update User Login"; }
 
  protected:
-  // The login pass is not there yet: completes at once.
   void OnStep() override;
 };
 

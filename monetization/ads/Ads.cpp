@@ -5,17 +5,21 @@
 namespace zelko::ads {
 
 bool Ads::adsDisplayable = true;
+bool Ads::GDPRConsent = false;
 std::string Ads::CustomAction = "default";
 
 namespace {
 const bool kResetHooked = [] {
   platform::Application::AddResetHook([] {
     Ads::adsDisplayable = true;
+    Ads::GDPRConsent = false;
     Ads::CustomAction = "default";
   });
   return true;
 }();
 }  // namespace
+
+void Ads::Init() {}
 
 AdsController* Ads::Controller(AdsType type) {
   auto* ads = Ins();

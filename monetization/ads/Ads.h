@@ -22,6 +22,12 @@ class Ads : public SingletonMono<Ads> {
   std::map<AdsType, std::shared_ptr<AdsController>> adsControllers;
 
   static bool adsDisplayable;
+  // The player's ad-consent answer; set by the system boot step before Init.
+  static bool GDPRConsent;
+
+  // Builds the enabled networks and the format controllers from the configuration; there are none
+  // yet, so nothing is built.
+  static void Init();
   // The action name reported with the next request.
   static std::string CustomAction;
 

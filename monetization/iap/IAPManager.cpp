@@ -9,4 +9,6 @@ void IAPManager::DoPurchase(const std::string& productId) {
   platform::Log::Error("No product has id " + productId);
 }
 
+void IAPManager::Init() {}
+
 }  // namespace zelko

@@ -11,6 +11,8 @@ class IAPManager : public SingletonMono<IAPManager> {
  public:
   // Starts buying the store product; a product outside the catalogue is logged and nothing else happens.
   static void DoPurchase(const std::string& productId);
+  // Registers the packages' products with the store layer; there is no store layer yet.
+  void Init();
 };
 
 }  // namespace zelko

@@ -7,6 +7,7 @@
 
 #include "core/config/RemoteConfig.h"
 #include "game/GameFixture.h"
+#include "platform/firebase/RemoteConfigService.h"
 
 namespace game_test {
 namespace {
@@ -38,11 +39,14 @@ class RateListTest : public GameTest {
 };
 
 TEST_F(RateListTest, RemoteListsReplaceTheBuiltInOnesOnlyWhenTheyHoldAnEntry) {
-  zelko::RemoteConfig::Activate({{"mode16_500k_money_random_rate", "3, 4"},
-                                 {"mode24_500k_money_random_rate", "none"},
-                                 {"mode16_1000k_money_random_rate", ""},
-                                 {"limit_round_protect_case", "2"},
-                                 {"limit_get_hope_case_mode24", "7"}});
+  platform::firebase::RemoteConfigService::SetRemoteValues({{"mode16_500k_money_random_rate", "3, 4"},
+                                                            {"mode24_500k_money_random_rate", "none"},
+                                                            {"mode16_1000k_money_random_rate", ""},
+                                                            {"limit_round_protect_case", "2"},
+                                                            {"limit_get_hope_case_mode24", "7"}});
+  auto fetched = platform::firebase::RemoteConfigService::FetchAndActivateAsync();
+  ASSERT_TRUE(fetched.IsCompletedSuccessfully());
+  zelko::RemoteConfig::SetProvider(std::make_unique<zelko::FirebaseConfigProvider>());
   gc()->GetDataRemote();
   EXPECT_EQ(GameUIManager::mode16_500RandomCaseRate, (std::vector<int>{3, 4}));
   EXPECT_EQ(GameUIManager::mode24_500RandomCaseRate.size(), 20u);

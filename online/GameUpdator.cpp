@@ -1,0 +1,7 @@
+#include "online/GameUpdator.h"
+
+namespace zelko {
+
+void GameUpdator::CheckForUpdate() {}
+
+}  // namespace zelko

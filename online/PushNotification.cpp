@@ -1,0 +1,7 @@
+#include "online/PushNotification.h"
+
+namespace zelko {
+
+void PushNotification::Init() {}
+
+}  // namespace zelko
