@@ -176,14 +176,15 @@ bool Ads::Gate(AdsType type) {
 }
 
 AdsController* Ads::GetAdsController(AdsType type) {
-  Ads* ads = Live();
+  // The facade is made on first use.
+  Ads* ads = Ins();
   if (!ads) return nullptr;
   auto it = ads->adsControllers.find(type);
   return it == ads->adsControllers.end() ? nullptr : it->second.get();
 }
 
 AdsNetwork* Ads::GetAdsNetwork(AdsNetworkID id) {
-  Ads* ads = Live();
+  Ads* ads = Ins();
   if (!ads) return nullptr;
   for (auto& [key, network] : ads->adsNetworks)
     if (key == id) return network.get();

@@ -6,16 +6,6 @@
 
 namespace zelko::ads {
 
-const std::vector<std::string>& AdsTypeNames() {
-  static const std::vector<std::string> names{"BANNER", "INTERSTITIAL", "REWARDED", "NATIVE", "RWD_INTER", "APP_OPEN"};
-  return names;
-}
-
-const std::vector<std::string>& AdsNetworkIDNames() {
-  static const std::vector<std::string> names{"APPLOVIN", "ENGINE", "IRONSRC", "ADMOB", "FB_INSTANT", "AMAZON"};
-  return names;
-}
-
 std::string DisplayConfig::ToString() const { return ads::ToString(networkId) + "|" + std::to_string(order); }
 
 const std::map<AdsType, FormatUsage>& NetworkUsage::Formats() {

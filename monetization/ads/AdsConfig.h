@@ -15,10 +15,6 @@
 
 namespace zelko::ads {
 
-// Names of the enumerators by value, so the asset may hold either form.
-const std::vector<std::string>& AdsTypeNames();
-const std::vector<std::string>& AdsNetworkIDNames();
-
 struct NativeAdsConfig {
   bool delayRefresh = false;
   int32_t delayRefreshSeconds = 30;

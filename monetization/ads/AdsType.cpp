@@ -2,36 +2,27 @@
 
 namespace zelko::ads {
 
-std::string ToString(AdsType type) {
-  switch (type) {
-    case AdsType::BANNER: return "BANNER";
-    case AdsType::INTERSTITIAL: return "INTERSTITIAL";
-    case AdsType::REWARDED: return "REWARDED";
-    case AdsType::NATIVE: return "NATIVE";
-    case AdsType::RWD_INTER: return "RWD_INTER";
-    case AdsType::APP_OPEN: return "APP_OPEN";
-  }
-  return std::to_string(static_cast<int>(type));
+const std::vector<std::string>& AdsTypeNames() {
+  static const std::vector<std::string> names{"BANNER", "INTERSTITIAL", "REWARDED", "NATIVE", "RWD_INTER", "APP_OPEN"};
+  return names;
 }
 
-std::string ToString(AdsNetworkID id) {
-  switch (id) {
-    case AdsNetworkID::APPLOVIN: return "APPLOVIN";
-    case AdsNetworkID::ENGINE: return "ENGINE";
-    case AdsNetworkID::IRONSRC: return "IRONSRC";
-    case AdsNetworkID::ADMOB: return "ADMOB";
-    case AdsNetworkID::FB_INSTANT: return "FB_INSTANT";
-    case AdsNetworkID::AMAZON: return "AMAZON";
-  }
-  return std::to_string(static_cast<int>(id));
+const std::vector<std::string>& AdsNetworkIDNames() {
+  static const std::vector<std::string> names{"APPLOVIN", "ENGINE", "IRONSRC", "ADMOB", "FB_INSTANT", "AMAZON"};
+  return names;
 }
 
+namespace {
+std::string NameOf(const std::vector<std::string>& names, int value) {
+  return value >= 0 && static_cast<size_t>(value) < names.size() ? names[static_cast<size_t>(value)] : std::to_string(value);
+}
+}  // namespace
+
+std::string ToString(AdsType type) { return NameOf(AdsTypeNames(), static_cast<int>(type)); }
+std::string ToString(AdsNetworkID id) { return NameOf(AdsNetworkIDNames(), static_cast<int>(id)); }
 std::string ToString(NativeAdsType type) {
-  switch (type) {
-    case NativeAdsType::SMALL: return "SMALL";
-    case NativeAdsType::MEDIUM: return "MEDIUM";
-  }
-  return std::to_string(static_cast<int>(type));
+  static const std::vector<std::string> names{"SMALL", "MEDIUM"};
+  return NameOf(names, static_cast<int>(type));
 }
 
 }  // namespace zelko::ads

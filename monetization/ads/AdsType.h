@@ -3,6 +3,7 @@
 // ads facade and the names in its log lines.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zelko::ads {
 
@@ -25,6 +26,10 @@ enum class AdsNetworkID : uint8_t {
 };
 
 enum class NativeAdsType : uint8_t { SMALL = 0, MEDIUM = 1 };
+
+// Names of the enumerators by value (the asset may hold either form).
+const std::vector<std::string>& AdsTypeNames();
+const std::vector<std::string>& AdsNetworkIDNames();
 
 std::string ToString(AdsType type);
 std::string ToString(AdsNetworkID id);

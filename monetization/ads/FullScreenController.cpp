@@ -19,6 +19,16 @@ void FullScreenController::ShowDisplayer(AdsDisplayer* displayer) {
   displayer->Show();
 }
 
+void FullScreenController::ShowOneAtATime(void (*reportNoFill)()) {
+  if (IsShowing()) return;
+  if (AdsDisplayer* displayer = AvailableDisplayer()) {
+    ShowDisplayer(displayer);
+    return;
+  }
+  reportNoFill();
+  Ads::UpdateShowAdsComplete(Type(), false);
+}
+
 void FullScreenController::OnAdsHide() {
   if (!IsShowing()) return;
   hideConnection_.Disconnect();

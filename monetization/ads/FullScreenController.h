@@ -21,6 +21,9 @@ class FullScreenController : public AdsController {
  protected:
   // Enters the showing state and shows the displayer.
   void ShowDisplayer(AdsDisplayer* displayer);
+  // The rewarded formats: one ad at a time, so a request while one is on screen is dropped; a request
+  // without an ad ready reports its no fill and completes with false.
+  void ShowOneAtATime(void (*reportNoFill)());
   // What the caller's completion gets when a show is treated as closed.
   virtual bool ResultWhenTimedOut() const { return false; }
 

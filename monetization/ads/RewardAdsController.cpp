@@ -14,17 +14,7 @@ RewardAdsController::RewardAdsController() : FullScreenController(AdsType::REWAR
   showCount_ = platform::PlayerPrefs::GetInt(kShowCountKey, 0);
 }
 
-void RewardAdsController::ShowAds() {
-  if (IsShowing()) return;
-  AdsDisplayer* displayer = AvailableDisplayer();
-  if (!displayer) {
-    TrackingManager::OnRewardAdsNoFill();
-    // The caller waits for an answer: no ad, no reward.
-    Ads::UpdateShowAdsComplete(AdsType::REWARDED, false);
-    return;
-  }
-  ShowDisplayer(displayer);
-}
+void RewardAdsController::ShowAds() { ShowOneAtATime(&TrackingManager::OnRewardAdsNoFill); }
 
 void RewardAdsController::OnAdsShow(AdsDisplayer* displayer) {
   ++showCount_;
@@ -63,16 +53,7 @@ void RewardAdsController::OnAdsClicked(AdsDisplayer* displayer) {
 
 // ---- rewarded interstitial ----
 
-void RewardInterController::ShowAds() {
-  if (IsShowing()) return;
-  AdsDisplayer* displayer = AvailableDisplayer();
-  if (!displayer) {
-    TrackingManager::OnRewardInterNoFill();
-    Ads::UpdateShowAdsComplete(AdsType::RWD_INTER, false);
-    return;
-  }
-  ShowDisplayer(displayer);
-}
+void RewardInterController::ShowAds() { ShowOneAtATime(&TrackingManager::OnRewardInterNoFill); }
 
 void RewardInterController::OnAdsShow(AdsDisplayer* displayer) {
   AdsDisplayer* shown = current() ? current() : displayer;
