@@ -88,6 +88,7 @@ struct AudioState {
   std::vector<std::shared_ptr<SoundController>> history;
   // Frame each playing sound started in, parallel to `playing`: it first advances on the next frame.
   std::vector<long long> startFrames;
+  bool paused = false;
 };
 
 AudioState& S() {
@@ -131,6 +132,7 @@ void DropAll() {
 const bool kRegistered = [] {
   Application::AddResetHook([] {
     DropAll();
+    S().paused = false;
     Runner().reset();
     AudioMixers::ResetToDefaults();
     SoundDatabases::Clear();
@@ -164,6 +166,8 @@ namespace detail {
 struct AudioClock {
   static void Tick() {
     auto& s = S();
+    // The global pause holds every sound where it is.
+    if (s.paused) return;
     const double dt = Time::unscaledDeltaTime();
     const long long frame = Time::frameCount();
     // A snapshot: stop callbacks may start or stop sounds.
@@ -399,6 +403,9 @@ float Audio::OutputVolume(const AudioSource& source) {
 }
 
 std::vector<std::shared_ptr<SoundController>> Audio::Playing() { return S().playing; }
+
+bool Audio::pause() { return S().paused; }
+void Audio::set_pause(bool paused) { S().paused = paused; }
 
 const std::vector<std::shared_ptr<SoundController>>& Audio::History() { return S().history; }
 

@@ -228,6 +228,11 @@ class Audio {
   static const std::vector<std::shared_ptr<SoundController>>& History();
   static void StopAll();
 
+  // The global pause: while on, no sound advances (sounds started meanwhile wait too) and nothing is
+  // heard. Off again, every sound goes on where it stood.
+  static bool pause();
+  static void set_pause(bool paused);
+
   // What a sound is heard at: its source's volume times its group's gain, in [0, 1].
   static float OutputVolume(const AudioSource& source);
 };

@@ -7,6 +7,10 @@
 #include "core/util/Singleton.h"
 #include "tracking/TrackingEvent.h"
 
+namespace zelko::ads {
+class AdsValue;
+}
+
 namespace zelko::tracking {
 
 class TrackingManager : public SingletonMono<TrackingManager> {
@@ -24,6 +28,34 @@ class TrackingManager : public SingletonMono<TrackingManager> {
   static void OnSpendCurrency(long long value, const std::string& currency, const std::string& itemName);
   // "earn_virtual_currency" with "value", "virtual_currency_name", "source".
   static void OnEarnCurrency(long long value, const std::string& currency, const std::string& source);
+
+  // Ads: network is the network's name, placement the ad unit, action the request's action name and
+  // count the number of ads of the format opened since install.
+  static void OnBannerShow(const std::string& network, const std::string& placement);
+  static void OnBannerLoad(const std::string& network, const std::string& placement);
+  static void OnBannerLoadFailed(const std::string& network, const std::string& placement);
+  static void OnBannerNoFill();
+  static void OnInterstitialShow(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnInterstitialShow(const std::string& network, const std::string& placement, int count);
+  static void OnInterstitialLoad(const std::string& network, const std::string& placement);
+  static void OnInterstitialLoadFailed(const std::string& network, const std::string& placement);
+  static void OnInterstitialClick(const std::string& network, const std::string& placement);
+  static void OnInterstitialNoFill();
+  static void OnRewardAdsShow(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnRewardAdsShow(const std::string& network, const std::string& placement, int count);
+  static void OnRewardAdsComplete(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnRewardAdsCanceled(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnRewardAdsClick(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnRewardAdsLoad(const std::string& network, const std::string& placement);
+  static void OnRewardAdsLoadFailed(const std::string& network, const std::string& placement);
+  static void OnRewardAdsNoFill();
+  static void OnRewardInterShow(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnRewardInterShowComplete(const std::string& network, const std::string& placement);
+  static void OnRewardInterCancel(const std::string& network, const std::string& placement, const std::string& action);
+  static void OnRewardInterNoFill();
+  static void OnNativeNoFill();
+  // "admob_ad_revenue" then "ad_revenue_sdk", with the ad's paid value.
+  static void OnAdmobAdRevenue(const ads::AdsValue& value);
 
   // Routes the event to the configured vendors.
   static void SendEvent(const TrackingEvent& trackingEvent);

@@ -105,6 +105,11 @@ void DesktopAudio::Update() {
     Mix_Volume(channel, static_cast<int>(std::lround(Audio::OutputVolume(sound->audioSource()) * MIX_MAX_VOLUME)));
     voices_.push_back({sound, key, channel});
   }
+  // The global pause (a full-screen ad) holds every channel, those started meanwhile included.
+  if (Audio::pause())
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
 }
 
 int DesktopAudio::VolumeOf(const SoundController* sound) const {

@@ -16,6 +16,8 @@
 #include "game/MoneyBar.h"
 #include "game/RoundLoadingScreen.h"
 #include "monetization/ads/Ads.h"
+#include "platform/AdNetwork.h"
+#include "support/AdsSetup.h"
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -30,22 +32,6 @@
 #include "support/LoopbackServer.h"
 
 namespace game_test {
-
-// A rewarded-ad format that reports at once whether the reward was earned.
-class InstantRewardedAd : public zelko::ads::AdsController {
- public:
-  explicit InstantRewardedAd(bool earned) : AdsController(zelko::ads::AdsType::REWARDED), earned_(earned) {}
-  void Init() override {}
-  void ShowAds() override {
-    ++shows;
-    zelko::ads::Ads::UpdateShowAdsComplete(zelko::ads::AdsType::REWARDED, earned_);
-  }
-  void HideAds() override {}
-  int shows = 0;
-
- private:
-  bool earned_;
-};
 
 inline const char* ModeButton(GameMode mode) {
   switch (mode) {
@@ -141,8 +127,25 @@ class GameTest : public test_support::EngineTest {
     return condition();
   }
 
+  // Rewarded ads from the local ad network that close by themselves shortly after they open, with the
+  // reward earned or not; returns once one is ready.
   void UseRewardedAd(bool earned) {
-    zelko::ads::Ads::Ins()->adsControllers[zelko::ads::AdsType::REWARDED] = std::make_shared<InstantRewardedAd>(earned);
+    auto& rewarded = test_support::AdsBehaviour("admob", platform::AdFormat::Rewarded);
+    rewarded.loadSeconds = 0.05;
+    rewarded.closeAfter = 0.1;
+    rewarded.earnReward = earned;
+    if (!zelko::ads::Ads::GetAdsController(zelko::ads::AdsType::REWARDED)) {
+      test_support::UseAdsConfig(test_support::AdsSection(
+          {"ADMOB"}, {test_support::AdsFormat("REWARDED", {{"ADMOB", 1, "game-rewarded"}})}));
+      zelko::ads::Ads::Init();
+    }
+    EXPECT_TRUE(AdvanceUntil([] { return zelko::ads::Ads::IsAvailable(zelko::ads::AdsType::REWARDED); }, 5));
+  }
+  // Steps until the rewarded ad on screen has closed.
+  bool AdvancePastRewardedAd() {
+    return AdvanceUntil([] { return platform::SimulatedAdNetwork::FullScreenAd() == nullptr &&
+                                    !zelko::ads::Ads::IsShowing(zelko::ads::AdsType::REWARDED) &&
+                                    platform::Time::timeScale() != 0; }, 5);
   }
 
   // A store purchase of the 10,000,000 game of a board, as the purchase handler reports it.
@@ -193,6 +196,9 @@ class GameTest : public test_support::EngineTest {
       CompletePurchase(mode == GameMode::Mode24_10Mil);
     } else {
       EXPECT_TRUE(Click(ModeButton(mode)));
+      // A million game starts once its rewarded ad has paid out.
+      if (mode == GameMode::Mode_1000 || mode == GameMode::Mode24_1000)
+        AdvanceUntil([&] { return gc()->hasStartGame; }, 10, dt);
     }
     EXPECT_TRUE(gc()->hasStartGame);
     if (!AdvanceUntil([&] { return gc()->IsWaitingForChooseCase(); }, 30, dt)) {

@@ -206,11 +206,17 @@ TEST_F(GameFlowTest, MillionModesStartOnlyAfterARewardedAdPaysOut) {
   // An ad closed without its reward.
   UseRewardedAd(false);
   EXPECT_TRUE(Click(ModeButton(GameMode::Mode24_1000)));
+  EXPECT_TRUE(AdvanceUntil([] { return platform::SimulatedAdNetwork::FullScreenAd() != nullptr; }, 1));
+  EXPECT_FALSE(gc()->hasStartGame) << "not while the ad shows";
+  EXPECT_TRUE(AdvancePastRewardedAd());
   EXPECT_FALSE(gc()->hasStartGame);
   EXPECT_TRUE(gc()->mainMenu->activeSelf());
-  // With the reward the game starts.
+  // With the reward the game starts, once the ad has closed.
   UseRewardedAd(true);
   EXPECT_TRUE(Click(ModeButton(GameMode::Mode24_1000)));
+  EXPECT_TRUE(AdvanceUntil([] { return platform::SimulatedAdNetwork::FullScreenAd() != nullptr; }, 1));
+  EXPECT_FALSE(gc()->hasStartGame);
+  EXPECT_TRUE(AdvancePastRewardedAd());
   EXPECT_TRUE(gc()->hasStartGame);
   EXPECT_EQ(gc()->CurrentMode(), GameMode::Mode24_1000);
   EXPECT_EQ(gc()->GamePrize(), 1000000);

@@ -1,0 +1,28 @@
+#pragma once
+// The banner: the best ready banner in waterfall order is on screen while one is wanted; a banner of
+// lower order that loads later replaces it.
+#include "monetization/ads/AdsController.h"
+
+namespace zelko::ads {
+
+class BannerController : public AdsController {
+ public:
+  BannerController() : AdsController(AdsType::BANNER) {}
+
+  AdsDisplayer* current() const { return current_; }
+
+  platform::Vector2 DisplaySize() const override;
+  void OnAdsLoaded(AdsDisplayer* displayer) override;
+  void OnAdsLoadFailed(AdsDisplayer* displayer, int32_t code, const std::string& message) override;
+  void Init() override;
+  void ShowAds() override;
+  // Also withdraws a wish that nothing could serve yet.
+  void HideAds() override;
+
+ private:
+  void ShowCurrent();
+  AdsDisplayer* current_ = nullptr;
+  std::vector<platform::Connection> connections_;
+};
+
+}  // namespace zelko::ads
