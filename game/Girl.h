@@ -52,6 +52,8 @@ class Girl : public platform::Component {
   static void ShowSprite(platform::Image* image, const std::vector<std::shared_ptr<platform::Sprite>>& set,
                          const std::string& name, bool sized);
   void ShowRandomPicture();
+  // The timer of the open and close sequences.
+  platform::DelayedCalls& Sequence();
 
-  platform::DelayedCalls delayed_;
+  platform::DelayedCalls sequence_;
 };
