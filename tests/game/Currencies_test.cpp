@@ -22,16 +22,6 @@ constexpr double kCashMax = 99999999;  // the maximum of "Cash" in the design da
 
 class CurrenciesTest : public GameTest {
  protected:
-  // The app again, as after a restart, with the test's leaderboard address and player name.
-  void Restart(const std::function<void()>& beforeScene = {}) {
-    platform::Application::Reset();
-    if (beforeScene) beforeScene();
-    auto profile = std::make_shared<zelko::ProfileConfig>("Test");
-    profile->leaderboardUrl = "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort());
-    zelko::GlobalConfig::Ins()->SelectedProfile = profile;
-    zelko::UserData::set_UserName("Tester");
-    LoadMain();
-  }
   static void WithoutCashInTheDesign() {
     auto& list = zelko::GameDefinitionAsset::Ins()->currencies;
     std::erase_if(list, [](const auto& c) { return c->name == "Cash"; });
@@ -123,7 +113,7 @@ TEST_F(CurrenciesTest, AfterThePlayerDataIsDeletedTheFacadesUseTheNewWallet) {
 }
 
 TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucceeds) {
-  Restart(WithoutCashInTheDesign);
+  Restart({}, WithoutCashInTheDesign);
   ASSERT_EQ(Cash::Currency(), nullptr);
   const GameRecord first = PlayGame(GameMode::Mode_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(first.returned);

@@ -84,24 +84,13 @@ class NamePopupsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    zelko::GlobalConfig::Ins()->SelectedProfile->leaderboardUrl = service_.Url();
+    UseTestProfile(service_.Url());
   }
   void TearDown() override {
     service_.ReleaseAll();
     GameTest::TearDown();
   }
 
-  // A 16-case game by clicks up to its winning popup, taking the first offer.
-  bool ToWinningPopup() {
-    if (!Click(ModeButton(GameMode::Mode_500))) return false;
-    return AdvanceUntil(
-        [&] {
-          if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
-          if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
-          return gc()->backToMainButton->IsInteractable();
-        },
-        600, 0.25);
-  }
   static ChangeNamePopup* NamePopup() {
     auto* popup = platform::UIPopupManager::GetVisiblePopup(ChangeNamePopup::kName);
     return popup ? popup->GetComponent<ChangeNamePopup>() : nullptr;
@@ -170,14 +159,9 @@ TEST_F(NamePopupsTest, TheRenameAndItsScoreOfZeroReachTheBoardBeforeTheGamesScor
   };
   for (const Confirm& confirm : confirms) {
     SCOPED_TRACE(confirm.what);
-    platform::Application::Reset();
-    zelko::GlobalConfig::Ins()->SelectedProfile = std::make_shared<zelko::ProfileConfig>("Test");
-    zelko::GlobalConfig::Ins()->SelectedProfile->leaderboardUrl = service_.Url();
-    service_.ReleaseAll();
     const size_t before = service_.Count();
     service_.ReleaseFirst(before);
-    zelko::UserData::set_UserName("");
-    LoadMain();
+    Restart(service_.Url(), [] { zelko::UserData::set_UserName(""); });
     ASSERT_TRUE(ToWinningPopup());
     const double cashBefore = Cash::Value();
     const int winnings = gc()->WinningMoney();
@@ -338,11 +322,7 @@ TEST_F(NamePopupsTest, TheVolumesSetInThePanelAreKeptAcrossARestart) {
   EXPECT_NEAR(fx->SoundVolume(), sound + 0.1f, 1e-4);
   const float keptMusic = fx->MusicVolume(), keptSound = fx->SoundVolume();
   platform::Application::Quit();
-  platform::Application::Reset();
-  zelko::GlobalConfig::Ins()->SelectedProfile = std::make_shared<zelko::ProfileConfig>("Test");
-  zelko::GlobalConfig::Ins()->SelectedProfile->leaderboardUrl = service_.Url();
-  zelko::UserData::set_UserName("Tester");
-  LoadMain();
+  Restart(service_.Url());
   EXPECT_FLOAT_EQ(gc()->audioFx->MusicVolume(), keptMusic);
   EXPECT_FLOAT_EQ(gc()->audioFx->SoundVolume(), keptSound);
 }

@@ -91,7 +91,8 @@ TEST_F(PresenterSequenceTest, APresenterHiddenMidSequenceStillHandsBackAndTheGam
     Advance(hiding.after, kFrame);
     hiding.object(*gc())->SetActive(false);
     const double back = TimeUntil([&] { return MoneyBoardUp(); });
-    EXPECT_NEAR(hiding.after + back, 7.0, 3 * kFrame);
+    // Each of the four waits may end a frame late.
+    EXPECT_NEAR(hiding.after + back, 7.0, 6 * kFrame);
     // The next case can be opened as usual.
     ASSERT_TRUE(AdvanceUntil([&] { return gc()->IsWaitingForSelectCase(); }, 10)) << hiding.what;
     EXPECT_EQ(gc()->CountCaseSelect(), 1);
