@@ -8,6 +8,7 @@
 class AudioFx;
 class CaseManager;
 class GameController;
+class UICurrencyMoveAnimation;
 
 namespace content {
 
@@ -18,6 +19,12 @@ void BuildBoard(platform::GameObject* canvas, GameController& controller, CaseMa
 void BuildScreens(platform::GameObject* canvas, GameController& controller, CaseManager& board, AudioFx& audio);
 // The menu with its six mode buttons.
 void BuildMenu(platform::GameObject* canvas, GameController& controller);
+
+// The coin burst with its icon pool. Built before the menu, so it is in place when the menu's money
+// counter registers as its target.
+UICurrencyMoveAnimation* BuildCoinBurst(platform::GameObject* canvas);
+// The burst starts at the menu's button of the mode just played.
+void SetCoinBurstStarts(UICurrencyMoveAnimation& animation, platform::GameObject* menu);
 
 // The game's sound database, from the clips under the assets ("Sounds/GameSounds.json"). Missing or
 // unreadable: logged, and the game plays without sound.

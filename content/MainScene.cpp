@@ -10,6 +10,7 @@
 #include "game/CustomUserCurrency.h"
 #include "game/GameController.h"
 #include "game/SettingPopup.h"
+#include "game/UICurrencyMoveAnimation.h"
 #include "monetization/iap/IAPManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -75,9 +76,11 @@ void BuildMainScene() {
   boardObject->SetActive(false);
 
   BuildScreens(canvas, *controller, *board, *audio);
+  UICurrencyMoveAnimation* coins = BuildCoinBurst(canvas);
   BuildMenu(canvas, *controller);
-  // In front of the menu: the settings panel, the ad slots and the loading cover.
-  for (const char* front : {"SettingPopup", "AdsManager", "LoadingFade"})
+  SetCoinBurstStarts(*coins, controller->mainMenu.get());
+  // In front of the menu: the coin burst, the settings panel, the ad slots and the loading cover.
+  for (const char* front : {"CurrencyAnimation", "SettingPopup", "AdsManager", "LoadingFade"})
     if (auto* t = canvas->transform().Find(front)) t->SetAsLastSibling();
   // Popups open over everything else.
   BuildCanvas("MasterCanvas", 10);
@@ -103,7 +106,9 @@ void BuildMenu(platform::GameObject* canvas, GameController& controller) {
   controller.lastDeal = Ref<platform::Text>(lastDeal);
 
   auto* cash = Rect("CashCounter", menu, kTop, {0, -340}, {420, 60});
-  AddImage(Rect("Icon", cash, {0, 0.5f}, {30, 0}, {50, 50}), "cashIcon");
+  auto* cashIcon = Rect("Icon", cash, {0, 0.5f}, {30, 0}, {50, 50});
+  AddImage(cashIcon, "cashIcon");
+  cashIcon->AddComponent<UICurrencyAnimationTarget>()->type = UIAnimationTarget::Money;
   auto* counter = cash->AddComponent<CustomUserCurrency>();
   counter->valueText = Ref<platform::Text>(Label("Value", cash, kCentre, {30, 0}, {340, 60}, "", 40));
   if (auto* definitions = zelko::GameDefinitionAsset::Ins())

@@ -8,16 +8,21 @@ namespace game_detail {
 
 CurrencyFacade::CurrencyFacade(std::string name) : name_(std::move(name)) {
   // The wallet is a new object after an engine reset.
-  platform::Application::AddResetHook([this] { OnUserCurrencyDeleted(); });
+  platform::Application::AddResetHook([this] {
+    OnUserCurrencyDeleted();
+    reportedMissing_ = false;
+  });
 }
 
 std::shared_ptr<zelko::Currency> CurrencyFacade::Currency() {
   if (currency_) return currency_;
   currency_ = zelko::UserCurrency::Get(name_);
   if (!currency_) {
-    platform::Log::Error("Can not find currency " + name_);
+    if (!reportedMissing_) platform::Log::Error("Can not find currency " + name_);
+    reportedMissing_ = true;
     return nullptr;
   }
+  reportedMissing_ = false;
   if (auto* wallet = zelko::UserCurrency::Ins()) onDelete_ = wallet->OnDelete.Connect([this] { OnUserCurrencyDeleted(); });
   return currency_;
 }
@@ -27,8 +32,11 @@ double CurrencyFacade::Value() {
   return c ? c->Value() : 0;
 }
 
-void CurrencyFacade::AddValue(double value, bool forceSave) {
-  if (auto c = Currency()) c->AddValue(value, forceSave, zelko::UnitApplyType::Single);
+bool CurrencyFacade::AddValue(double value, bool forceSave) {
+  auto c = Currency();
+  if (!c) return false;
+  c->AddValue(value, forceSave, zelko::UnitApplyType::Single);
+  return true;
 }
 
 void CurrencyFacade::SetValue(double value) {

@@ -16,7 +16,8 @@ class CurrencyFacade {
   explicit CurrencyFacade(std::string name);
   std::shared_ptr<zelko::Currency> Currency();
   double Value();
-  void AddValue(double value, bool forceSave);
+  // False when the wallet has no such currency: nothing was changed.
+  bool AddValue(double value, bool forceSave);
   void SetValue(double value);
   void Subscribe(zelko::IObserver* observer, bool first);
   void Unsubscribe(zelko::IObserver* observer);
@@ -26,16 +27,19 @@ class CurrencyFacade {
   std::string name_;
   std::shared_ptr<zelko::Currency> currency_;
   platform::Connection onDelete_;
+  // A missing currency is reported once, not on every read of the counter.
+  bool reportedMissing_ = false;
 };
 
 // The static members of a facade over the currency named by `Self::kName`.
 template <class Self>
 class WalletCurrency {
  public:
-  // None (logged) when the wallet has no such currency.
+  // None (logged once) when the wallet has no such currency; then Value is 0 and changes do nothing.
   static std::shared_ptr<zelko::Currency> Currency() { return Facade().Currency(); }
   static double Value() { return Facade().Value(); }
-  static void AddValue(double value, bool forceSave) { Facade().AddValue(value, forceSave); }
+  // False when there was no currency to change.
+  static bool AddValue(double value, bool forceSave) { return Facade().AddValue(value, forceSave); }
   static void SetValue(double value) { Facade().SetValue(value); }
   static void Subscribe(zelko::IObserver* observer, bool first) { Facade().Subscribe(observer, first); }
   static void Unsubscribe(zelko::IObserver* observer) { Facade().Unsubscribe(observer); }

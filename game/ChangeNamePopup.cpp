@@ -1,24 +1,12 @@
 #include "game/ChangeNamePopup.h"
 
-#include "game/GameUIManager.h"
-#include "leaderboard/Leaderboard.h"
+#include "game/PlayerName.h"
+#include "platform/Log.h"
 #include "player/UserData.h"
-
-namespace {
-
-// Sends a name made here to the leaderboard, then registers it with a score of 0.
-platform::Task<void> RegisterDefaultName() {
-  co_await zelko::Leaderboard::UpdateName(GameUIManager::leaderboardID);
-  zelko::Leaderboard::SubmitScore(GameUIManager::leaderboardID, 0);
-}
-
-}  // namespace
 
 ChangeNamePopup* ChangeNamePopup::Show() {
   return BasePopup::Show<ChangeNamePopup>(kName, zelko::PopupShowMethod::NO_QUEUE);
 }
-
-std::string ChangeNamePopup::DefaultName() { return "User" + GameUIManager::RandomNumber(4); }
 
 void ChangeNamePopup::Awake() {
   BasePopup::Awake();
@@ -27,29 +15,33 @@ void ChangeNamePopup::Awake() {
 
 void ChangeNamePopup::OnShow() {
   BasePopup::OnShow();
-  std::string name = zelko::UserData::UserName();
-  const bool made = name.empty();
-  if (made) {
-    name = DefaultName();
-    zelko::UserData::set_UserName(name);
-  }
-  if (auto* field = _InputField.get()) field->set_text(name);
-  if (made) RegisterDefaultName().Forget();
+  PlayerName::EnsureName();
+  if (auto* field = _InputField.get()) field->set_text(zelko::UserData::UserName());
 }
 
 void ChangeNamePopup::CreateUserData() {
   auto* field = _InputField.get();
-  const std::string text = field ? field->text() : std::string();
-  if (text.empty()) return;
-  if (text == zelko::UserData::UserName()) {
+  const std::string typed = field ? field->text() : std::string();
+  if (typed.empty()) return;
+  const std::optional<std::string> name = PlayerName::Clean(typed);
+  if (!name) {
+    platform::Log::Info("Pemko - the name is refused: empty, a control character or not UTF-8");
+    return;
+  }
+  if (field) field->set_text(*name);
+  if (*name == zelko::UserData::UserName()) {
     Hide();
     return;
   }
-  zelko::UserData::set_UserName(text);
+  zelko::UserData::set_UserName(*name);
   platform::Ref<ChangeNamePopup> self(this);
   [](platform::Ref<ChangeNamePopup> popup) -> platform::Task<void> {
-    co_await zelko::Leaderboard::UpdateName(GameUIManager::leaderboardID);
-    if (auto* p = popup.get()) p->Hide();
+    co_await PlayerName::Rename();
+    // The player may have closed the popup meanwhile; its onHide has run then and must not run again.
+    ChangeNamePopup* p = popup.get();
+    auto* shown = p ? p->popup() : nullptr;
+    if (!shown || !(shown->isVisible() || shown->isShowing())) co_return;
+    p->Hide();
   }(self).Forget();
 }
 

@@ -21,13 +21,13 @@ class ChangeNamePopup : public platform::Cloneable<ChangeNamePopup, zelko::BaseP
 
   // Shows the popup at once (not queued); callers set its onHide.
   static ChangeNamePopup* Show();
-  // "User" and four random digits.
-  static std::string DefaultName();
 
   void Awake() override;
   void OnShow() override;
   void OnHide() override { BasePopup::OnHide(); }
-  // The confirm button: an empty field keeps the popup open; a new name is stored and sent.
+  // The confirm button. A field with nothing but blanks, or with a control character, keeps the popup
+  // open; a new name is stored (trimmed and cut to length) and sent, and the popup hides once the
+  // rename has been answered, unless it was closed meanwhile.
   void CreateUserData();
 
   void RemapReferences(const platform::CloneMap& map) override;

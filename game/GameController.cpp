@@ -1,7 +1,9 @@
 #include "game/GameController.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "core/config/RemoteConfig.h"
 #include "game/AudioFx.h"
@@ -20,6 +22,7 @@
 #include "game/MoneyBar.h"
 #include "game/MoneyBarScene.h"
 #include "game/PlayerCaseContainer.h"
+#include "game/PlayerName.h"
 #include "game/RoundLoadingScreen.h"
 #include "game/ScoreTextRender.h"
 #include "game/UICurrencyMoveAnimation.h"
@@ -387,21 +390,37 @@ void GameController::ShowWinningPopupScene() {
 // ---- winnings ----
 
 void GameController::KeepPendingWinnings() {
-  // An earlier game whose return never came is credited before this one takes its place.
+  // An earlier game whose return never came is credited before this one takes its place; winnings that
+  // still cannot be credited stay and this game's are added to them.
   CreditUnreturnedWinnings();
-  char base[64];
-  std::snprintf(base, sizeof base, "%.17g", Cash::Value());
+  int64_t pending = winningMoney;
+  if (platform::PlayerPrefs::HasKey(kPendingWinnings))
+    pending += platform::PlayerPrefs::GetInt(kPendingWinnings, 0);
+  if (pending > std::numeric_limits<int32_t>::max()) pending = std::numeric_limits<int32_t>::max();
+  // Without a Cash currency the balance before is unknown: the next credit must not be taken as landed.
+  std::string base;
+  if (Cash::Currency() && !platform::PlayerPrefs::HasKey(kPendingWinnings)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", Cash::Value());
+    base = text;
+  }
   platform::PlayerPrefs::SetString(kPendingWinningsBase, base);
-  platform::PlayerPrefs::SetInt(kPendingWinnings, winningMoney);
+  platform::PlayerPrefs::SetInt(kPendingWinnings, static_cast<int>(pending));
 }
 
-void GameController::CreditWinnings() {
-  if (!platform::PlayerPrefs::HasKey(kPendingWinnings)) return;
+bool GameController::CreditWinnings() {
+  if (!platform::PlayerPrefs::HasKey(kPendingWinnings)) return true;
   const int winnings = platform::PlayerPrefs::GetInt(kPendingWinnings, 0);
-  Cash::AddValue(winnings, true);
+  if (!Cash::AddValue(winnings, true)) {
+    // Kept in the record of the finished game; a later start or game credits them.
+    platform::Log::Error("Pemko - the winnings of " + std::to_string(winnings) +
+                         " are kept until they can be added to Cash");
+    return false;
+  }
   platform::PlayerPrefs::DeleteKey(kPendingWinnings);
   platform::PlayerPrefs::DeleteKey(kPendingWinningsBase);
   zelko::Leaderboard::SubmitScore(GameUIManager::leaderboardID, static_cast<uint64_t>(Cash::Value()));
+  return true;
 }
 
 void GameController::CreditUnreturnedWinnings() {
@@ -441,13 +460,21 @@ void GameController::BackToMain() {
         g->ReturnToMenu();
     });
   };
+  // A rename and its score of 0 still on their way go first, or they would land on top of the balance.
+  auto afterNameWrites = [self, credit] {
+    if (GameController* gc = self.get())
+      gc->StartCoroutine([credit]() -> platform::Task<void> {
+        co_await PlayerName::WhenSent();
+        credit();
+      });
+  };
   if (zelko::UserData::UserName().empty()) {
     if (auto* namePopup = ChangeNamePopup::Show()) {
-      namePopup->onHide = credit;
+      namePopup->onHide = afterNameWrites;
       return;
     }
   }
-  credit();
+  afterNameWrites();
 }
 
 void GameController::ReturnToMenu() {

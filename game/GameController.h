@@ -158,7 +158,8 @@ class GameController : public platform::Component, public zelko::IObservable {
   void OnMatchTypeFinished(const std::string& type);
   void ShowLastDeal();
   void KeepPendingWinnings();
-  void CreditWinnings();
+  // False (the winnings kept for later) when Cash cannot take them.
+  bool CreditWinnings();
   void CreditUnreturnedWinnings();
   void ReturnToMenu();
   static void SetActive(const platform::Ref<platform::GameObject>& object, bool active);

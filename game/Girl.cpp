@@ -28,7 +28,6 @@ void SetX(platform::Image* image, float x) {
 }  // namespace
 
 void Girl::Init() {
-  delayed_.Bind(this);
   caseNumnerSprites = platform::SpriteSheet::LoadAll("UI/caseNumber");
   caseNumberText = platform::SpriteSheet::LoadAll("UI/showCaseNumber");
   girl = platform::SpriteSheet::LoadAll("UI/girl");
@@ -62,7 +61,6 @@ void Girl::ShowRandomPicture() {
 
 void Girl::ShowCase(Case* caseSel, bool isPersonalCase) {
   if (!caseSel) return;
-  delayed_.Bind(this);
   const int number = caseSel->caseNumber;
   platform::Log::Info("Case Number : " + std::to_string(number));
   hasOpenPersonalCase = isPersonalCase;
@@ -107,33 +105,50 @@ void Girl::SetSpecialMoney() {
   gradient->set_enabled(true);
 }
 
+platform::DelayedCalls& Girl::Sequence() {
+  // Timed on the game's controller, so hiding the presenter mid-way does not lose the hand-back.
+  Component* owner = gameController.get();
+  if (!owner || !owner->gameObject() || !owner->gameObject()->activeInHierarchy()) owner = this;
+  if (sequence_.owner() != owner) sequence_.Bind(owner);
+  return sequence_;
+}
+
 void Girl::OpenCase() {
-  delayed_.Delay(1.0f, [this] {
-    GameController* gc = gameController.get();
-    if (AudioFx* fx = audioFx.get()) {
-      if (hasOpenPersonalCase) {
+  platform::Ref<Girl> self(this);
+  Sequence().Delay(1.0f, [self] {
+    Girl* girl = self.get();
+    if (!girl) return;
+    GameController* gc = girl->gameController.get();
+    if (AudioFx* fx = girl->audioFx.get()) {
+      if (girl->hasOpenPersonalCase) {
         if (gc && gc->WinningMoney() < gc->LastOffer())
           fx->OpenBadCase();
         else
           fx->OpenGoodCase();
-      } else if (Case* c = currentOpeningCase.get()) {
+      } else if (Case* c = girl->currentOpeningCase.get()) {
         fx->PlayCallMoney(c->caseValue);
       }
     }
-    if (auto* hand = caseInHand.get()) hand->SetTrigger("OpenCase");
-    delayed_.Delay(2.0f, [this] { CloseCase(); });
+    if (auto* hand = girl->caseInHand.get()) hand->SetTrigger("OpenCase");
+    girl->Sequence().Delay(2.0f, [self] {
+      if (Girl* g = self.get()) g->CloseCase();
+    });
   });
 }
 
 void Girl::CloseCase() {
-  delayed_.Bind(this);
   if (auto* hand = caseInHand.get()) hand->SetTrigger("CloseCase");
-  delayed_.Delay(2.0f, [this] {
-    if (animator) animator->SetTrigger("HideCase");
-    delayed_.Delay(2.0f, [this] {
-      GameController* gc = gameController.get();
-      const bool own = hasOpenPersonalCase;
-      hasOpenPersonalCase = false;
+  platform::Ref<Girl> self(this);
+  Sequence().Delay(2.0f, [self] {
+    Girl* girl = self.get();
+    if (!girl) return;
+    if (girl->animator) girl->animator->SetTrigger("HideCase");
+    girl->Sequence().Delay(2.0f, [self] {
+      Girl* g = self.get();
+      if (!g) return;
+      GameController* gc = g->gameController.get();
+      const bool own = g->hasOpenPersonalCase;
+      g->hasOpenPersonalCase = false;
       if (!gc) return;
       if (own)
         gc->ShowWinningPopupScene();

@@ -1,7 +1,8 @@
 #pragma once
 // The presenter of the case-opening scene: shows the case being opened with its number and the money
 // inside, runs the open and close animations with their cues, and hands back to the game: to the
-// money board after an ordinary case, to the winning popup after the player's own case.
+// money board after an ordinary case, to the winning popup after the player's own case. The sequences
+// count on the game's clock, so the hand-back comes even when the presenter is hidden mid-way.
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ class Girl : public platform::Component {
   static void ShowSprite(platform::Image* image, const std::vector<std::shared_ptr<platform::Sprite>>& set,
                          const std::string& name, bool sized);
   void ShowRandomPicture();
+  // The timer of the open and close sequences.
+  platform::DelayedCalls& Sequence();
 
-  platform::DelayedCalls delayed_;
+  platform::DelayedCalls sequence_;
 };

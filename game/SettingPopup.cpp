@@ -2,8 +2,7 @@
 
 #include "game/AdsManager.h"
 #include "game/ChangeNamePopup.h"
-#include "game/GameUIManager.h"
-#include "leaderboard/Leaderboard.h"
+#include "game/PlayerName.h"
 #include "platform/Application.h"
 #include "player/UserData.h"
 
@@ -27,18 +26,9 @@ void SettingPopup::ShowAtMainMenu() {
 void SettingPopup::Show() {
   gameObject()->SetActive(true);
   if (auto* ads = adsManager.get()) ads->ShowAd(AdsManager::AdsType::NATIVE_SMALL_SETTING);
-  std::string name = zelko::UserData::UserName();
-  if (!name.empty()) {
-    if (auto* label = userNameText.get()) label->set_text(name);
-    return;
-  }
-  name = ChangeNamePopup::DefaultName();
-  zelko::UserData::set_UserName(name);
-  if (auto* label = userNameText.get()) label->set_text(name);
-  []() -> platform::Task<void> {
-    co_await zelko::Leaderboard::UpdateName(GameUIManager::leaderboardID);
-    zelko::Leaderboard::SubmitScore(GameUIManager::leaderboardID, 0);
-  }().Forget();
+  // The first panel shown without a name makes the default one and registers it with a score of 0.
+  PlayerName::EnsureName();
+  if (auto* label = userNameText.get()) label->set_text(zelko::UserData::UserName());
 }
 
 void SettingPopup::Hide() {
@@ -60,7 +50,8 @@ void SettingPopup::ShowChangeNamePopup() {
   platform::Ref<SettingPopup> self(this);
   popup->onHide = [self] {
     SettingPopup* panel = self.get();
-    if (!panel) return;
+    // A panel closed meanwhile keeps its ad slot hidden.
+    if (!panel || !panel->gameObject()->activeInHierarchy()) return;
     if (auto* label = panel->userNameText.get()) label->set_text(zelko::UserData::UserName());
     if (auto* ads = panel->adsManager.get()) ads->ShowAd(AdsManager::AdsType::NATIVE_SMALL_SETTING);
   };

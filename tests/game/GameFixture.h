@@ -74,18 +74,27 @@ class GameTest : public test_support::EngineTest {
   // The player and the profile every test starts from.
   static void Prepare() {
     zelko::UserData::set_UserName("Tester");
-    // Scores and names go to a port nobody listens on: refused at once, never a service outside the test.
-    // Otherwise as a run without a profile: logs and cheats on.
+    UseTestProfile();
+  }
+
+  // Scores and names go to `leaderboardUrl`, by default a port nobody listens on: refused at once, never a
+  // service outside the test. Otherwise as a run without a profile: logs and cheats on.
+  static void UseTestProfile(std::string leaderboardUrl = {}) {
+    if (leaderboardUrl.empty())
+      leaderboardUrl = "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort());
     auto profile = std::make_shared<zelko::ProfileConfig>("Test");
     profile->verboseLog = profile->debugLog = profile->cheatEnabled = profile->cheatNewDay = true;
-    profile->leaderboardUrl = "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort());
+    profile->leaderboardUrl = std::move(leaderboardUrl);
     zelko::GlobalConfig::Ins()->SelectedProfile = profile;
   }
 
-  // Back to the menu in a fresh engine, as at the start of the test.
-  void FreshScene() {
+  // The app again, as after a restart (without the quit's save), with the test's profile and player name;
+  // `beforeScene` runs on the fresh engine before the scene is loaded.
+  void Restart(const std::string& leaderboardUrl = {}, const std::function<void()>& beforeScene = {}) {
     platform::Application::Reset();
-    Prepare();
+    UseTestProfile(leaderboardUrl);
+    zelko::UserData::set_UserName("Tester");
+    if (beforeScene) beforeScene();
     LoadMain();
   }
 
@@ -164,6 +173,18 @@ class GameTest : public test_support::EngineTest {
       return c->GetComponent<platform::Button>()->Click();
     }
     return false;
+  }
+
+  // A 16-case game by clicks up to its winning popup, taking the first offer.
+  bool ToWinningPopup(double dt = 0.25) {
+    if (!Click(ModeButton(GameMode::Mode_500))) return false;
+    return AdvanceUntil(
+        [&] {
+          if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
+          if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
+          return gc()->backToMainButton->IsInteractable();
+        },
+        600, dt);
   }
 
   // The offer of the banker's formula before its random part: (c / 5, r).

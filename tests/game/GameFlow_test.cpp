@@ -18,20 +18,7 @@ namespace {
 
 constexpr double kDt = 0.25;
 
-class GameFlowTest : public GameTest {
- protected:
-  // A 16-case game by clicks up to its winning popup, taking the first offer.
-  bool ToWinningPopup() {
-    if (!Click(ModeButton(GameMode::Mode_500))) return false;
-    return AdvanceUntil(
-        [&] {
-          if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
-          if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
-          return gc()->backToMainButton->IsInteractable();
-        },
-        600, kDt);
-  }
-};
+class GameFlowTest : public GameTest {};
 
 TEST_F(GameFlowTest, A16CaseGamePlaysFourRoundsAndPaysThePersonalCaseAfterTheLastNoDeal) {
   EXPECT_FALSE(gc()->lastDeal->gameObject()->activeSelf());

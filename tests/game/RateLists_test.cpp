@@ -142,7 +142,7 @@ TEST_F(RateListTest, ThePersonalCaseEndsAtLeastAtThePick) {
     for (const auto& t : board()->moneyValueSmall) table.push_back(GameUIManager::MoneyValue(t));
     EXPECT_EQ(values, table);
     // Back to the menu for the next try: a fresh scene.
-    FreshScene();
+    Restart();
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(RateListTest, TheProtectValueTradesAwayUntilItsLastRoundThenOpensAsItIs) 
     ASSERT_TRUE(AdvanceUntil([&] { return gc()->IsWaitingForSelectCase(); }, 30));
     protect = GameUIManager::MoneyCaseProtect();
     if (gc()->personalCase->caseValue != protect) break;
-    FreshScene();
+    Restart();
   }
   ASSERT_NE(gc()->personalCase->caseValue, protect) << "no deal left the protect value on the board";
   auto caseHolding = [&](int value) -> Case* {
