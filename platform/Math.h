@@ -1,5 +1,6 @@
 #pragma once
 // Small vector and rotation types of the engine.
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -75,6 +76,28 @@ struct Quaternion {
   float EulerZ() const {
     return std::atan2(2 * (w * z + x * y), 1 - 2 * (y * y + z * z)) * 180.0f / 3.14159265358979f;
   }
+};
+
+// An axis-aligned box.
+struct Bounds {
+  Vector3 center;
+  Vector3 size;
+  Vector3 min() const { return center - size * 0.5f; }
+  Vector3 max() const { return center + size * 0.5f; }
+  void SetMinMax(Vector3 lo, Vector3 hi) {
+    center = (lo + hi) * 0.5f;
+    size = hi - lo;
+  }
+  void Encapsulate(Vector3 point) {
+    const Vector3 lo = min(), hi = max();
+    SetMinMax({std::min(lo.x, point.x), std::min(lo.y, point.y), std::min(lo.z, point.z)},
+              {std::max(hi.x, point.x), std::max(hi.y, point.y), std::max(hi.z, point.z)});
+  }
+  void Encapsulate(const Bounds& other) {
+    Encapsulate(other.min());
+    Encapsulate(other.max());
+  }
+  bool operator==(const Bounds&) const = default;
 };
 
 }  // namespace platform

@@ -8,7 +8,10 @@ namespace platform {
 
 int Camera::pixelWidth() const { return std::max(1, static_cast<int>(rect.width * Screen::width())); }
 int Camera::pixelHeight() const { return std::max(1, static_cast<int>(rect.height * Screen::height())); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+  if (aspect_ > 0) return aspect_;
+  return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
   const Vector3 eye = gameObject() ? transform().position() : Vector3{};

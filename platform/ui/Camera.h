@@ -21,7 +21,10 @@ class Camera : public CopyableComponent {
 
   int pixelWidth() const;
   int pixelHeight() const;
+  // Width over height of the view: the pixel rectangle's unless set.
   float aspect() const;
+  void set_aspect(float aspect) { aspect_ = aspect > 0 ? aspect : 0; }
+  void ResetAspect() { aspect_ = 0; }
 
   // Screen pixels (origin bottom left); z is the distance in front of the camera.
   Vector3 WorldToScreenPoint(Vector3 world) const;
@@ -31,6 +34,9 @@ class Camera : public CopyableComponent {
   static Camera* main();
 
   PLATFORM_CLONE_BY_COPY(Camera)
+
+ private:
+  float aspect_ = 0;  // 0: follow the pixel rectangle
 };
 
 }  // namespace platform

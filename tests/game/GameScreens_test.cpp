@@ -316,6 +316,16 @@ TEST_F(LoadingCoverTest, TheCoverGoesUpAtTheEndOfTheBootAndFadesOnceWhenTheGameI
   EXPECT_FALSE(cover->fade->gameObject()->activeSelf());
 }
 
+TEST_F(LoadingCoverTest, AFadeWhoseCoverWasDestroyedIsForgotten) {
+  auto* cover = platform::GameObject::Find("GameCanvas/LoadingFade")->GetComponent<LoadingFadeControl>();
+  platform::GameEventMessage::SendEvent("GoToMain");
+  ASSERT_TRUE(LoadingFadeControl::FadeHideHandle);
+  platform::DestroyImmediate(cover->gameObject());
+  LoadingFadeControl::FadeOut();  // nothing to fade, nothing touched
+  Advance(3);
+  EXPECT_FALSE(LoadingFadeControl::FadeHideHandle);
+}
+
 TEST_F(LoadingCoverTest, TheLeaderboardButtonOpensTheLeaderboardDialog) {
   ASSERT_TRUE(Click("GameCanvas/MainMenu/LeaderboardButton"));
   Advance(0.5);
