@@ -1,5 +1,6 @@
 #pragma once
-// Design data of the inventory, store and reward tests: item kinds and items, a random table, an
+// One-element lists are spelt out as arrays: a brace list of one value is not an array with every
+// compiler. Design data of the inventory, store and reward tests: item kinds and items, a random table, an
 // unlock condition, chests and package groups with fixed ids, written over the player tests' data.
 #include <string>
 
@@ -35,7 +36,7 @@ inline nlohmann::json ItemAssetJson() {
          {"name", "Weapon"},
          {"stats", {StatDef(kPower, "Power", true, true), StatDef(kWeight, "Weight", true, false),
                     StatDef(kShine, "Shine", false, false)}},
-         {"enums", {{{"id", kElement}, {"name", "Element"}, {"savable", true}, {"distinct", true}}}}},
+         {"enums", nlohmann::json::array({{{"id", kElement}, {"name", "Element"}, {"savable", true}, {"distinct", true}}})}},
         {{"id", kGem}, {"name", "Gem"}, {"unlockedByProgress", true}},
         {{"id", kPotionKind}, {"name", "Potion"}}}},
       {"items",
@@ -53,7 +54,7 @@ inline nlohmann::json ItemAssetJson() {
         {{"id", kPotion}, {"name", "Potion"}, {"definitionId", kPotionKind}, {"initAmount", 3}, {"capacity", 5}},
         {{"id", kElixir}, {"name", "Elixir"}, {"definitionId", kPotionKind}, {"capacity", -1}}}},
       {"itemRandoms",
-       {{{"id", kTable}, {"name", "Potions"}, {"randoms", {{{"contentId", kElixir}, {"weight", 100}}}}},
+       {{{"id", kTable}, {"name", "Potions"}, {"randoms", nlohmann::json::array({{{"contentId", kElixir}, {"weight", 100}}})}},
         {{"id", kEmptyTable}, {"name", "Nothing"}, {"randoms", nlohmann::json::array()}}}}};
 }
 
@@ -64,9 +65,10 @@ inline nlohmann::json UnlockAssetJson() {
              {"requireValue", 3}},
             {{"id", kOtherCondition}, {"name", "Level 9"}, {"groupId", ids::kLevel}, {"statId", ids::kLevel},
              {"requireValue", 9}}}},
-          {"groups", {{{"id", ids::kLevel}, {"name", "Level"}, {"statId", ids::kLevel}}}},
+          {"groups", nlohmann::json::array({{{"id", ids::kLevel}, {"name", "Level"}, {"statId", ids::kLevel}}})},
           {"unlockContents",
-           {{{"id", kUnlockContent}, {"name", "Ruby"}, {"conditionId", kUnlockCondition}, {"contentId", kRuby}}}}};
+           nlohmann::json::array(
+               {{{"id", kUnlockContent}, {"name", "Ruby"}, {"conditionId", kUnlockCondition}, {"contentId", kRuby}}})}};
 }
 
 inline nlohmann::json Range(int min, int max) { return {{"min", min}, {"max", max}}; }
@@ -78,8 +80,8 @@ inline nlohmann::json ChestAssetJson() {
              {"name", "GoldChest"},
              {"displayName", "Golden chest"},
              {"content",
-              {{"currencies", {{{"contentId", ids::kCoin}, {"amount", Range(10, 10)}}}},
-               {"items", {{{"contentId", kElixir}, {"amount", Range(1, 1)}}}}}}},
+              {{"currencies", nlohmann::json::array({{{"contentId", ids::kCoin}, {"amount", Range(10, 10)}}})},
+               {"items", nlohmann::json::array({{{"contentId", kElixir}, {"amount", Range(1, 1)}}})}}}},
             {{"id", kKeyChest}, {"name", "KeyChest"}, {"displayName", "Key chest"}, {"keyIcon", "KeyIcon"}}}}};
 }
 
@@ -88,7 +90,7 @@ inline nlohmann::json Package(int32_t id, int32_t group, const std::string& prod
 }
 
 inline nlohmann::json CoinBundle(int amount) {
-  return {{"currencies", {{{"contentId", ids::kCoin}, {"amount", Range(amount, amount)}}}}};
+  return {{"currencies", nlohmann::json::array({{{"contentId", ids::kCoin}, {"amount", Range(amount, amount)}}})}};
 }
 
 // Shop (kept for good, synced, doubled on first buy): 10 unlimited, 11 one in stock with a 30 minute
@@ -99,7 +101,7 @@ inline nlohmann::json PackageAssetJson() {
   using namespace inv;
   nlohmann::json packages = nlohmann::json::array();
   auto p10 = Package(10, kShopGroup, "p10");
-  p10["rewards"] = {CoinBundle(100)};
+  p10["rewards"] = nlohmann::json::array({CoinBundle(100)});
   auto p11 = Package(11, kShopGroup, "p11");
   p11["quantity"] = 1;
   p11["promotedOnActive"] = true;
@@ -107,7 +109,7 @@ inline nlohmann::json PackageAssetJson() {
   p11["promotionProductId"] = "p11promo";
   auto p12 = Package(12, kShopGroup, "p12");
   p12["randomOnActive"] = true;
-  p12["rewards"] = {{{"items", {{{"type", 1}, {"contentId", kTable}, {"amount", Range(2, 2)}}}}}};
+  p12["rewards"] = nlohmann::json::array({{{"items", nlohmann::json::array({{{"type", 1}, {"contentId", kTable}, {"amount", Range(2, 2)}}})}}});
   packages.push_back(p10);
   packages.push_back(p11);
   packages.push_back(p12);
