@@ -2,6 +2,8 @@
 // The core handler: login-day cycle, game-action bus and the periodic tick of the player data.
 #include "core/util/Singleton.h"
 #include "platform/Task.h"
+#include "definitions/ActionDefinition.h"
+#include "platform/Event.h"
 
 namespace zelko {
 
@@ -15,6 +17,11 @@ class CoreHandler : public SingletonMono<CoreHandler> {
   void Init();
   // The login pass of the day; completes at once until the core handler is built.
   platform::Task<void> DoLogin();
+  // Raised by every DoAction.
+  static platform::Event<const ActionData&>& OnGameActionEvent();
+
+  // The game-action bus: gameplay reports an action (with a count) to its listeners.
+  static void DoAction(const ActionData& action, long value = 1);
 };
 
 }  // namespace zelko
