@@ -198,7 +198,7 @@ TEST_F(LeaderboardPopupTest, AClimbPlaysTitleThenListThenShowsTheContinueButton)
 }
 
 TEST_F(LeaderboardPopupTest, NoClimbClosesThePopupAtOnce) {
-  Climb(3, 7);
+  Climb(3, 3);  // the same place
   ShowRankUp();
   ASSERT_TRUE(test_support::StepUntil([&] { return hides_ == 1; }));
   Advance(4);

@@ -28,7 +28,7 @@ TEST_F(ScreensTest, TheRowViewWritesPlainDigitsAndSkipsMissingLabels) {
 }
 
 TEST_F(ScreensTest, TheTopListPagesWhenItsLastRowIsBoundOnePageAtATime) {
-  SeedBoard(60, 15);
+  SeedBoard(60, 15);  // 61 rows
   auto* list = MakeList<zelko::UITopLeaderboardList>(400);
   list->leaderboardId = kBoard;
   int preLoads = 0, loads = 0;
@@ -51,14 +51,14 @@ TEST_F(ScreensTest, TheTopListPagesWhenItsLastRowIsBoundOnePageAtATime) {
   EXPECT_EQ(list->RowCount(), 50);
 
   list->ScrollTo(49);
-  ASSERT_TRUE(Until([&] { return list->data()->Count() == 60; }));
+  ASSERT_TRUE(Until([&] { return list->data()->Count() == 61; }));
   EXPECT_TRUE(Leaderboard::HasAllScores(kBoard, LeaderboardTimespan::AllTime, LeaderboardTimeForm::Current));
   Until([&] { return !list->loadingNewScores; });
   list->ScrollTo(0);
-  list->ScrollTo(59);
+  list->ScrollTo(60);
   Step();
   EXPECT_EQ(Requests("more"), 2u) << "every row is loaded: no further page";
-  EXPECT_EQ(list->HolderOf(59)->UI->rankText->text(), "60");
+  EXPECT_EQ(list->HolderOf(60)->UI->rankText->text(), "61");
   EXPECT_LE(list->CreatedHolderCount(), 6);
 }
 
@@ -117,7 +117,7 @@ TEST_F(ScreensTest, TheOwnRowTurnsItselfOffUntilItsRowArrivesAndOffForGoodWithou
 }
 
 TEST_F(ScreensTest, TheCentreListShowsTheRowsAroundThePlayer) {
-  SeedBoard(30, 155);  // "me" ranks 15th
+  SeedBoard(30, 155);  // "me" ranks 16th
   auto* object = platform::GameObject::Create("Centre");
   object->SetActive(false);
   auto* centre = object->AddComponent<zelko::UICenterLeaderboard>();
@@ -131,7 +131,7 @@ TEST_F(ScreensTest, TheCentreListShowsTheRowsAroundThePlayer) {
   ASSERT_TRUE(Until([&] { return loaded == 1; }));
   ASSERT_EQ(centre->uiList.size(), 5u);
   EXPECT_EQ(centre->uiList[2]->nameText->text(), "Me");
-  EXPECT_EQ(centre->uiList[0]->rankText->text(), "13");
+  EXPECT_EQ(centre->uiList[0]->rankText->text(), "14");
 
   // A period change while active reloads; a board that cannot be loaded leaves no rows.
   service_->Stop();

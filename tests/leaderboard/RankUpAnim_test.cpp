@@ -125,14 +125,14 @@ TEST_F(RankUpTest, AShortClimbMovesThePassedRowsDownAndTheOwnRowUp) {
   EXPECT_FALSE(c_->HasPendingAnimation());
   EXPECT_TRUE(c_->myScore->gameObject()->activeSelf());
   // The passed rows show their ranks from before the climb; the old slot is blank under the own row.
-  EXPECT_EQ(ShownRanks(), (std::vector<std::string>{"3", "4", "5", "6"}));
+  EXPECT_EQ(ShownRanks(), (std::vector<std::string>{"3", "4", "5", ""}));
   EXPECT_EQ(list_->VisibleHolders()[3]->canvasGroup->alpha, 0);
   EXPECT_FLOAT_EQ(OwnY(), 0);
   EXPECT_EQ(OwnRank(), "6");
 
   Advance(1.0 + 0.6);  // the start delay, then past half the move
   EXPECT_EQ(OwnRank(), "3");
-  EXPECT_EQ(ShownRanks(), (std::vector<std::string>{"4", "5", "6", "6"}));
+  EXPECT_EQ(ShownRanks(), (std::vector<std::string>{"4", "5", "6", ""}));
   Advance(0.6);
   EXPECT_NEAR(OwnY(), 330, 0.5) << "the top slot";
   auto* passed = list_->VisibleHolders()[0]->root();
@@ -152,7 +152,8 @@ TEST_F(RankUpTest, ALongClimbScrollsTheListWhileTheCounterRunsDown) {
   EXPECT_EQ(list_->HideIndex1, 0);
   EXPECT_EQ(list_->HideIndex2, 10);
   EXPECT_FLOAT_EQ(list_->ScrollPosition(), list_->MaxScrollPosition()) << "the old rank, the last row, at the bottom";
-  EXPECT_EQ(ShownRanks().back(), "13");
+  EXPECT_EQ(ShownRanks()[ShownRanks().size() - 2], "12");
+  EXPECT_EQ(list_->VisibleHolders().back()->canvasGroup->alpha, 0) << "the old slot is blank";
   EXPECT_EQ(OwnRank(), "13");
   Advance(1.0);
   for (int i = 0; i < 130; ++i) {
@@ -203,14 +204,23 @@ TEST_F(RankUpTest, ALongerClimbThanTheRowsLoadedStartsFromTheLastRowLoaded) {
   EXPECT_EQ(OwnRank(), "200") << "new + 199";
 }
 
-TEST_F(RankUpTest, NoClimbOrNoOwnRowShowsNothingAndLeavesTheControllerInactive) {
+TEST_F(RankUpTest, NoClimbShowsNothingAndLeavesTheControllerInactive) {
   Build(true);
-  Climb(3, 5);
+  Climb(3, 3);
   Activate();
   EXPECT_FALSE(c_->HaveRankUp());
   EXPECT_FALSE(root_->activeSelf());
   EXPECT_EQ(readyDone_, 1);
   EXPECT_FALSE(c_->HasPendingAnimation());
+}
+
+TEST_F(RankUpTest, NoOwnRowShowsNothing) {
+  SeedBoard(5);
+  Build(true);
+  Activate();
+  EXPECT_FALSE(c_->HaveRankUp());
+  EXPECT_FALSE(c_->MyScoreData());
+  EXPECT_FALSE(root_->activeSelf());
 }
 
 TEST_F(RankUpTest, TestModeClimbsToItsFakeRankWithoutTouchingTheCachedRow) {
