@@ -69,13 +69,13 @@ void GameUIManager::SetRandomIndex(GameMode mode, int index) {
   if (mode != GameMode::None) indices_[Slot(mode)] = index;
 }
 
-std::string GameUIManager::FormatMoney(int money, bool haveCurrency) {
+std::string GameUIManager::FormatMoney(int64_t money, bool haveCurrency) {
   std::string out = haveCurrency ? "$ " : " ";
   if (money < 1000) return out + std::to_string(money);
-  const int m = money / 1000000;
-  const int t = (money / 1000) % 1000;
-  const int u = money % 1000;
-  auto three = [](int v) {
+  const int64_t m = money / 1000000;
+  const int64_t t = (money / 1000) % 1000;
+  const int64_t u = money % 1000;
+  auto three = [](int64_t v) {
     std::string s = std::to_string(v);
     return std::string(3 - s.size(), '0') + s;
   };

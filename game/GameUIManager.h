@@ -2,6 +2,7 @@
 // The case game's process-wide configuration: the leaderboard id, the per-mode rate lists and their
 // positions, the protect and hope values of the current game with their limits, and the money text
 // of every game screen.
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
@@ -56,7 +57,7 @@ class GameUIManager {
   static void SetRandomIndex(GameMode mode, int index);
 
   // "$ 1,000": the sign ("$" or nothing), a blank, then the number grouped by ",".
-  static std::string FormatMoney(int money, bool haveCurrency);
+  static std::string FormatMoney(int64_t money, bool haveCurrency);
   // `length` random decimal digits.
   static std::string RandomNumber(int length);
   // The text without any character but ASCII letters, digits and blanks ("500,000" gives "500000").

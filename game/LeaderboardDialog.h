@@ -1,5 +1,5 @@
 #pragma once
-// The popup "Leaderboard". Its board lists are not in the scene yet: it shows a title and a close button.
+// The popup "Leaderboard": the game's board lists, authored with the scene, and a close button.
 #include "core/ui/BasePopup.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/Button.h"
