@@ -70,9 +70,15 @@ platform::Task<void> TrackingManager::InitAnalytics() {
   EngineAnalytics::Flush();
 }
 
+TrackingManager* TrackingManager::Started() {
+  // Before start-up there is nothing to route to, so no manager is made just to drop an event.
+  TrackingManager* manager = instance.get();
+  return manager && manager->Initialized() ? manager : nullptr;
+}
+
 void TrackingManager::SendEvent(const std::shared_ptr<TrackingEvent>& trackingEvent) {
   if (!trackingEvent) return;
-  if (auto* manager = Ins()) manager->OnEvent(trackingEvent);
+  if (auto* manager = Started()) manager->OnEvent(trackingEvent);
 }
 
 void TrackingManager::SendEvent(const std::string& eventName) { SendEvent(TrackingEvent::Create(eventName)); }
@@ -87,7 +93,7 @@ void TrackingManager::OnEvent(const std::shared_ptr<TrackingEvent>& trackingEven
 }
 
 void TrackingManager::OnUserLogin(const std::string& authId) {
-  auto* manager = Ins();
+  auto* manager = Started();
   if (!manager) return;
   const Vendors targets = manager->defaults_;
   for (const auto& vendor : targets) vendor->OnUserLogin(authId);

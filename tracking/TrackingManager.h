@@ -144,6 +144,8 @@ class TrackingManager : public SingletonMono<TrackingManager> {
   static void OnMatchFinished();
 
  private:
+  // The manager once tracking has started, else none.
+  static TrackingManager* Started();
   // The engine vendor's analytics service: reports the package name once it has started.
   platform::Task<void> InitAnalytics();
   static void SendLevelEvent(const char* name, int32_t level, const std::string& levelMode, int32_t attemptNum,

@@ -25,4 +25,15 @@ class SentLog {
   std::vector<Call> calls_;
 };
 
+// A stand-in's settings and state, back to their defaults at every Application::Reset.
+template <class State>
+State& ResettingState() {
+  static auto* state = [] {
+    auto* s = new State();
+    Application::AddResetHook([s] { *s = State(); });
+    return s;
+  }();
+  return *state;
+}
+
 }  // namespace platform::analytics

@@ -7,14 +7,7 @@ struct State {
   std::string consentFailure;
   int flushes = 0;
 };
-State& S() {
-  static auto* state = [] {
-    auto* s = new State();
-    Application::AddResetHook([s] { *s = State(); });
-    return s;
-  }();
-  return *state;
-}
+State& S() { return ResettingState<State>(); }
 }  // namespace
 
 Task<void> EngineAnalytics::InitializeServices() {

@@ -13,14 +13,7 @@ struct State {
   // Answers of an earlier run are dropped.
   std::shared_ptr<int> run = std::make_shared<int>(0);
 };
-State& S() {
-  static auto* state = [] {
-    auto* s = new State();
-    Application::AddResetHook([s] { *s = State(); });
-    return s;
-  }();
-  return *state;
-}
+State& S() { return ResettingState<State>(); }
 }  // namespace
 
 bool FacebookSdk::IsInitialized() { return S().initialized; }
