@@ -14,19 +14,35 @@ SentLog<AppsFlyer::Call>& AppsFlyer::Sent() {
   return *log;
 }
 
-void AppsFlyer::setIsDebug(bool debug) { Sent().Add({Kind::SetIsDebug, {}, {}, debug, nullptr, {}}); }
+void AppsFlyer::setIsDebug(bool debug) {
+  Call call;
+  call.kind = Kind::SetIsDebug;
+  call.flag = debug;
+  Sent().Add(std::move(call));
+}
 
 void AppsFlyer::initSDK(const std::string& devKey, const std::string& appId, const void* callbackObject) {
-  Sent().Add({Kind::InitSDK, devKey, appId, false, callbackObject, {}});
+  Call call;
+  call.kind = Kind::InitSDK;
+  call.name = devKey;
+  call.appId = appId;
+  call.callbackObject = callbackObject;
+  Sent().Add(std::move(call));
 }
 
 void AppsFlyer::startSDK() {
   started = true;
-  Sent().Add({Kind::StartSDK, {}, {}, false, nullptr, {}});
+  Call call;
+  call.kind = Kind::StartSDK;
+  Sent().Add(std::move(call));
 }
 
 void AppsFlyer::sendEvent(const std::string& eventName, TextParams params) {
-  Sent().Add({Kind::SendEvent, eventName, {}, false, nullptr, std::move(params)});
+  Call call;
+  call.kind = Kind::SendEvent;
+  call.name = eventName;
+  call.params = std::move(params);
+  Sent().Add(std::move(call));
 }
 
 bool AppsFlyer::IsStarted() { return started; }
@@ -37,16 +53,28 @@ SentLog<AppsFlyerAdRevenue::Call>& AppsFlyerAdRevenue::Sent() {
 }
 
 void AppsFlyerAdRevenue::setIsDebug(bool debug) {
-  Call call{Kind::SetIsDebug};
+  Call call;
+  call.kind = Kind::SetIsDebug;
   call.flag = debug;
   Sent().Add(std::move(call));
 }
 
-void AppsFlyerAdRevenue::start() { Sent().Add(Call{Kind::Start}); }
+void AppsFlyerAdRevenue::start() {
+  Call call;
+  call.kind = Kind::Start;
+  Sent().Add(std::move(call));
+}
 
 void AppsFlyerAdRevenue::logAdRevenue(const std::string& monetizationNetwork, MediationNetwork mediationNetwork,
                                       double revenue, const std::string& currency, TextParams params) {
-  Sent().Add({Kind::LogAdRevenue, false, monetizationNetwork, mediationNetwork, revenue, currency, std::move(params)});
+  Call call;
+  call.kind = Kind::LogAdRevenue;
+  call.monetizationNetwork = monetizationNetwork;
+  call.mediationNetwork = mediationNetwork;
+  call.revenue = revenue;
+  call.currency = currency;
+  call.params = std::move(params);
+  Sent().Add(std::move(call));
 }
 
 }  // namespace platform::analytics

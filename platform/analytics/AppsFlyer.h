@@ -15,7 +15,7 @@ class AppsFlyer {
  public:
   enum class Kind { SetIsDebug, InitSDK, StartSDK, SendEvent };
   struct Call {
-    Kind kind;
+    Kind kind{};
     std::string name;      // InitSDK: the dev key; SendEvent: the event name
     std::string appId;     // InitSDK
     bool flag = false;     // SetIsDebug
@@ -37,7 +37,7 @@ class AppsFlyerAdRevenue {
   enum class MediationNetwork { GoogleAdMob = 1, IronSource = 2, ApplovinMax = 3 };
   enum class Kind { SetIsDebug, Start, LogAdRevenue };
   struct Call {
-    Kind kind;
+    Kind kind{};
     bool flag = false;
     std::string monetizationNetwork;
     MediationNetwork mediationNetwork = MediationNetwork::GoogleAdMob;

@@ -8,30 +8,37 @@ SentLog<FirebaseAnalytics::Call>& FirebaseAnalytics::Sent() {
 }
 
 void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
-  Call call{Kind::SetCollectionEnabled};
+  Call call;
+  call.kind = Kind::SetCollectionEnabled;
   call.flag = enabled;
   Sent().Add(std::move(call));
 }
 
 void FirebaseAnalytics::SetUserProperty(const std::string& name, const std::string& property) {
-  Call call{Kind::SetUserProperty, name, property};
+  Call call;
+  call.kind = Kind::SetUserProperty;
+  call.name = name;
+  call.text = property;
   Sent().Add(std::move(call));
 }
 
 void FirebaseAnalytics::SetSessionTimeoutDuration(double seconds) {
-  Call call{Kind::SetSessionTimeout};
+  Call call;
+  call.kind = Kind::SetSessionTimeout;
   call.seconds = seconds;
   Sent().Add(std::move(call));
 }
 
-void FirebaseAnalytics::LogEvent(const std::string& name) { Sent().Add(Call{Kind::LogEvent, name}); }
+void FirebaseAnalytics::LogEvent(const std::string& name) { LogEvent(name, std::vector<FirebaseParameter>{}); }
 
 void FirebaseAnalytics::LogEvent(const std::string& name, const std::string& parameterName, int64_t parameterValue) {
   LogEvent(name, std::vector<FirebaseParameter>{{parameterName, parameterValue}});
 }
 
 void FirebaseAnalytics::LogEvent(const std::string& name, std::vector<FirebaseParameter> parameters) {
-  Call call{Kind::LogEvent, name};
+  Call call;
+  call.kind = Kind::LogEvent;
+  call.name = name;
   call.parameters = std::move(parameters);
   Sent().Add(std::move(call));
 }

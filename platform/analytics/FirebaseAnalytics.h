@@ -19,7 +19,7 @@ class FirebaseAnalytics {
  public:
   enum class Kind { SetCollectionEnabled, SetUserProperty, SetSessionTimeout, LogEvent };
   struct Call {
-    Kind kind;
+    Kind kind{};
     std::string name;    // the event or user property
     std::string text;    // the user property's value
     bool flag = false;   // collection on

@@ -7,10 +7,14 @@ SentLog<GameAnalytics::Call>& GameAnalytics::Sent() {
   return *log;
 }
 
-void GameAnalytics::Initialize() { Sent().Add(Call{Kind::Initialize}); }
+void GameAnalytics::Initialize() {
+  Call call;
+  call.kind = Kind::Initialize;
+  Sent().Add(std::move(call)); }
 
 void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::string& progression) {
-  Call call{Kind::Progression};
+  Call call;
+  call.kind = Kind::Progression;
   call.status = status;
   call.progression = progression;
   Sent().Add(std::move(call));
@@ -18,7 +22,8 @@ void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, const std::s
 
 void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::string& adSdkName,
                                const std::string& placement) {
-  Call call{Kind::Ad};
+  Call call;
+  call.kind = Kind::Ad;
   call.action = action;
   call.type = type;
   call.adSdkName = adSdkName;
@@ -26,6 +31,9 @@ void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType type, const std::stri
   Sent().Add(std::move(call));
 }
 
-void GameAnalytics::SubscribeMaxImpressions() { Sent().Add(Call{Kind::SubscribeMaxImpressions}); }
+void GameAnalytics::SubscribeMaxImpressions() {
+  Call call;
+  call.kind = Kind::SubscribeMaxImpressions;
+  Sent().Add(std::move(call)); }
 
 }  // namespace platform::analytics

@@ -24,7 +24,7 @@ class GameAnalytics {
  public:
   enum class Kind { Initialize, Progression, Ad, SubscribeMaxImpressions };
   struct Call {
-    Kind kind;
+    Kind kind{};
     GAProgressionStatus status = GAProgressionStatus::Undefined;
     std::string progression;
     GAAdAction action = GAAdAction::Undefined;
