@@ -1,6 +1,6 @@
 #pragma once
-// The Facebook service. Until the Facebook bridge is built there is no SDK to start: Init logs the app
-// activation and raises the initialised event.
+// The Facebook bridge as far as start-up goes: initialises the Facebook SDK once, reports the app's
+// activation, and raises OnInitialized when the SDK is ready.
 #include "core/util/Singleton.h"
 #include "platform/Event.h"
 
@@ -8,14 +8,12 @@ namespace zelko {
 
 class FBManager : public SingletonMono<FBManager> {
  public:
-  platform::Event<> onInitialized;
+  // Whether the Facebook SDK is initialised.
+  static bool Initialized();
+  static platform::Event<>& OnInitialized();
 
-  // Returns at once.
+  // Returns at once; an SDK that fails to start logs "Failed to Initialize the Facebook SDK".
   void Init();
-  bool IsInitialized() const { return initialized_; }
-
- private:
-  bool initialized_ = false;
 };
 
 }  // namespace zelko

@@ -1,137 +1,107 @@
 #include "tracking/TrackingManager.h"
 
-#include <cstdio>
+#include <algorithm>
 
-#include "monetization/ads/AdsValue.h"
 #include "platform/Application.h"
+#include "platform/Log.h"
+#include "platform/analytics/EngineAnalytics.h"
 
 namespace zelko::tracking {
-namespace {
-std::vector<TrackingManager::Event>& Tracked() {
-  static auto* events = [] {
-    auto* list = new std::vector<TrackingManager::Event>();
-    platform::Application::AddResetHook([list] { list->clear(); });
-    return list;
-  }();
-  return *events;
-}
-}  // namespace
 
-void TrackingManager::OnGameStart() {}
-
-void TrackingManager::Init() {}
-void TrackingManager::OnAuthRequired() { TrackEvent("auth_required"); }
-void TrackingManager::OnAuthFailed() { TrackEvent("auth_failed"); }
-void TrackingManager::OnAuthSuccess() { TrackEvent("auth_success"); }
-void TrackingManager::OnUserLogin(const std::string&) {}
-
-void TrackingManager::OnEnterView(const std::string& view) { TrackEvent("enter_view", {{"view", view}}); }
-
-void TrackingManager::OnSpendCurrency(long long value, const std::string& currency, const std::string& itemName) {
-  TrackEvent("spend_virtual_currency",
-             {{"value", std::to_string(value)}, {"virtual_currency_name", currency}, {"item_name", itemName}});
-}
-
-void TrackingManager::OnEarnCurrency(long long value, const std::string& currency, const std::string& source) {
-  TrackEvent("earn_virtual_currency",
-             {{"value", std::to_string(value)}, {"virtual_currency_name", currency}, {"source", source}});
-}
-
-// ---- ads ----
+int32_t TrackingManager::Level = 1;
+std::string TrackingManager::LevelMode = "Normal";
+float TrackingManager::LevelStartTime = 0;
 
 namespace {
-using Params = std::map<std::string, std::string>;
-Params AdParams(const char* type, const char* adAction, const std::string& network, const std::string& placement) {
-  return {{"ad_type", type}, {"ad_action", adAction}, {"ad_network", network}, {"placement", placement}};
-}
-Params AdParams(const char* type, const char* adAction, const std::string& network, const std::string& placement,
-                const std::string& action) {
-  Params p = AdParams(type, adAction, network, placement);
-  p["action"] = action;
-  return p;
-}
+const bool kResetHooked = [] {
+  platform::Application::AddResetHook([] {
+    TrackingManager::Level = 1;
+    TrackingManager::LevelMode = "Normal";
+    TrackingManager::LevelStartTime = 0;
+  });
+  return true;
+}();
 }  // namespace
 
-void TrackingManager::OnBannerShow(const std::string& n, const std::string& p) {
-  TrackEvent("banner", AdParams("BANNER", "Show", n, p));
-}
-void TrackingManager::OnBannerLoad(const std::string& n, const std::string& p) {
-  TrackEvent("banner_load", AdParams("BANNER", "Loaded", n, p));
-}
-void TrackingManager::OnBannerLoadFailed(const std::string& n, const std::string& p) {
-  TrackEvent("banner_load_fail", AdParams("BANNER", "LoadFailed", n, p));
-}
-void TrackingManager::OnBannerNoFill() { TrackEvent("banner_no_fill"); }
-void TrackingManager::OnInterstitialShow(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("interstitial", AdParams("INTERSTITIAL", "Show", n, p, action));
-}
-void TrackingManager::OnInterstitialShow(const std::string& n, const std::string& p, int count) {
-  TrackEvent("interstitial_" + std::to_string(count), AdParams("INTERSTITIAL", "Show", n, p));
-}
-void TrackingManager::OnInterstitialLoad(const std::string& n, const std::string& p) {
-  TrackEvent("interstitial_load", AdParams("INTERSTITIAL", "Loaded", n, p));
-}
-void TrackingManager::OnInterstitialLoadFailed(const std::string& n, const std::string& p) {
-  TrackEvent("interstitial_load_fail", AdParams("INTERSTITIAL", "LoadFailed", n, p));
-}
-void TrackingManager::OnInterstitialClick(const std::string& n, const std::string& p) {
-  TrackEvent("interstitial_click", AdParams("INTERSTITIAL", "Click", n, p));
-}
-void TrackingManager::OnInterstitialNoFill() { TrackEvent("interstitial_no_fill"); }
-void TrackingManager::OnRewardAdsShow(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("rewarded", AdParams("REWARDED", "Show", n, p, action));
-}
-void TrackingManager::OnRewardAdsShow(const std::string& n, const std::string& p, int count) {
-  TrackEvent("rewarded_" + std::to_string(count), AdParams("REWARDED", "Show", n, p));
-}
-void TrackingManager::OnRewardAdsComplete(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("rewarded_complete", AdParams("REWARDED", "RewardReceived", n, p, action));
-}
-void TrackingManager::OnRewardAdsCanceled(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("rewarded_cancel", AdParams("REWARDED", "Canceled", n, p, action));
-}
-void TrackingManager::OnRewardAdsClick(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("rewarded_click", AdParams("REWARDED", "Click", n, p, action));
-}
-void TrackingManager::OnRewardAdsLoad(const std::string& n, const std::string& p) {
-  TrackEvent("rewarded_load", AdParams("REWARDED", "Loaded", n, p));
-}
-void TrackingManager::OnRewardAdsLoadFailed(const std::string& n, const std::string& p) {
-  TrackEvent("rewarded_load_fail", AdParams("REWARDED", "LoadFailed", n, p));
-}
-void TrackingManager::OnRewardAdsNoFill() { TrackEvent("rewarded_no_fill"); }
-void TrackingManager::OnRewardInterShow(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("reward_inter", AdParams("RWD_INTER", "Show", n, p, action));
-}
-void TrackingManager::OnRewardInterShowComplete(const std::string& n, const std::string& p) {
-  TrackEvent("reward_inter_complete", AdParams("RWD_INTER", "RewardReceived", n, p));
-}
-void TrackingManager::OnRewardInterCancel(const std::string& n, const std::string& p, const std::string& action) {
-  TrackEvent("reward_inter_cancel", AdParams("RWD_INTER", "Canceled", n, p, action));
-}
-void TrackingManager::OnRewardInterNoFill() { TrackEvent("reward_inter_no_fill"); }
-void TrackingManager::OnNativeNoFill() { TrackEvent("native_no_fill"); }
-
-void TrackingManager::OnAdmobAdRevenue(const ads::AdsValue& value) {
-  char number[32];
-  std::snprintf(number, sizeof number, "%.6f", value.ValueMicros());
-  TrackEvent("admob_ad_revenue", {{"ad_unit", value.AdUnit()},
-                                  {"ad_source", value.AdsSourceName()},
-                                  {"value", number},
-                                  {"currency", value.CurrencyCode()},
-                                  {"precision", std::to_string(value.PrecisionType())},
-                                  {"ad_format", value.AdsFormat()}});
-  TrackEvent("ad_revenue_sdk", {{"ad_format", value.AdsFormat()}, {"currency", value.CurrencyCode()}, {"value", number}});
+void TrackingManager::Init() {
+  if (auto* manager = Ins()) manager->Init(TrackingConfig::FromThirdPartyConfig());
 }
 
-void TrackingManager::SendEvent(const TrackingEvent& trackingEvent) {
-  TrackEvent(trackingEvent.name, trackingEvent.parameters);
+void TrackingManager::Init(TrackingConfig config) {
+  if (trackingConfig_) {
+    platform::Log::Warning("TrackingManager: tracking has already started");
+    return;
+  }
+  trackingConfig_ = std::move(config);
+  for (const VendorConfig& entry : trackingConfig_->vendors) {
+    if (!entry.enabled) continue;
+    auto vendor = TrackingVendor::Create(entry.className);
+    if (!vendor) continue;
+    vendor->id = entry.id;
+    vendors_.push_back(vendor);
+    if (entry.asDefault) defaults_.push_back(vendor);
+  }
+  for (const EventConfig& custom : trackingConfig_->customEvents) {
+    Vendors& routed = customVendors_[NameHash(custom.name)];
+    for (const auto& vendor : vendors_)
+      if (std::find(custom.vendorIds.begin(), custom.vendorIds.end(), vendor->id) != custom.vendorIds.end())
+        routed.push_back(vendor);
+  }
+  // A copy: a vendor's start-up may send events.
+  const Vendors created = vendors_;
+  for (const auto& vendor : created) vendor->Init();
+  StartCoroutine([this]() { return InitAnalytics(); });
 }
 
-void TrackingManager::TrackEvent(const std::string& name, std::map<std::string, std::string> parameters) {
-  Tracked().push_back({name, std::move(parameters)});
+platform::Task<void> TrackingManager::InitAnalytics() {
+  using platform::analytics::EngineAnalytics;
+  try {
+    try {
+      co_await EngineAnalytics::InitializeServices();
+      co_await EngineAnalytics::CheckForRequiredConsents();
+    } catch (const platform::analytics::ConsentCheckException&) {
+      // Analytics goes on without the consent answer.
+    }
+  } catch (const std::exception& e) {
+    platform::Log::Warning(std::string("TrackingManager: the engine's analytics did not start: ") + e.what());
+    co_return;
+  }
+  EngineAnalytics::CustomData("package_name", {{"package_name", platform::Application::identifier}});
+  EngineAnalytics::Flush();
 }
 
-const std::vector<TrackingManager::Event>& TrackingManager::TrackedEvents() { return Tracked(); }
+TrackingManager* TrackingManager::Started() {
+  // Before start-up there is nothing to route to, so no manager is made just to drop an event.
+  TrackingManager* manager = instance.get();
+  return manager && manager->Initialized() ? manager : nullptr;
+}
+
+void TrackingManager::SendEvent(const std::shared_ptr<TrackingEvent>& trackingEvent) {
+  if (!trackingEvent) return;
+  if (auto* manager = Started()) manager->OnEvent(trackingEvent);
+}
+
+void TrackingManager::SendEvent(const std::string& eventName) { SendEvent(TrackingEvent::Create(eventName)); }
+
+void TrackingManager::OnEvent(const std::shared_ptr<TrackingEvent>& trackingEvent) {
+  if (!trackingConfig_) return;
+  if (trackingConfig_->debugLog) platform::Log::Info("ONEVENT " + trackingEvent->ToLogString());
+  auto custom = customVendors_.find(trackingEvent->NameCode());
+  // A copy: a vendor may send further events while it handles this one.
+  const Vendors targets = custom != customVendors_.end() ? custom->second : defaults_;
+  for (const auto& vendor : targets) vendor->OnEvent(trackingEvent);
+}
+
+void TrackingManager::OnUserLogin(const std::string& authId) {
+  auto* manager = Started();
+  if (!manager) return;
+  const Vendors targets = manager->defaults_;
+  for (const auto& vendor : targets) vendor->OnUserLogin(authId);
+}
+
+void TrackingManager::OnApplicationQuit() {
+  const Vendors targets = defaults_;
+  for (const auto& vendor : targets) vendor->OnApplicationQuit();
+}
 
 }  // namespace zelko::tracking

@@ -8,7 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/ui/FlowView.h"
 #include "support/EngineFixture.h"
-#include "tracking/TrackingManager.h"
+#include "support/TrackingProbe.h"
 
 namespace base_view_test {
 
@@ -28,6 +28,7 @@ class TestView : public platform::Cloneable<TestView, zelko::BaseView> {
 class BaseViewTest : public test_support::EngineTest {};
 
 TEST_F(BaseViewTest, EachShowingAndEachEndedHideReachTheHooks) {
+  test_support::TrackingProbe::Start();
   auto* object = GameObject::Create("Shop");
   object->SetActive(false);
   auto* view = object->AddComponent<UIView>();
@@ -48,7 +49,7 @@ TEST_F(BaseViewTest, EachShowingAndEachEndedHideReachTheHooks) {
   UIView::ShowView("Shop", true);
   EXPECT_EQ(hooks->calls, (std::vector<std::string>{"OnShow", "OnHide", "OnShow"}));
   // Each showing is reported to analytics under the view's name.
-  const auto& events = zelko::tracking::TrackingManager::TrackedEvents();
+  const auto& events = test_support::TrackingProbe::Events();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[1].name, "enter_view");
   EXPECT_EQ(events[1].parameters.at("view"), "Shop");

@@ -11,7 +11,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/FlowPopup.h"
 #include "game/GameFixture.h"
-#include "tracking/TrackingManager.h"
+#include "support/TrackingProbe.h"
 
 namespace game_test {
 namespace {
@@ -243,11 +243,12 @@ TEST_F(GameFlowTest, TheBrokerForgetsAControllerThatWentWithItsScene) {
 }
 
 TEST_F(GameFlowTest, MatchEventsGoOutAtTheThirdFifthSeventhNinthAndEveryTenthGameUpToSeventy) {
+  test_support::TrackingProbe::Start();
   std::vector<int> sent;
   for (int match = 1; match <= 75; ++match) {
-    const size_t before = zelko::tracking::TrackingManager::TrackedEvents().size();
+    const size_t before = test_support::TrackingProbe::Events().size();
     gc()->OnMatchFreeFinished();
-    const auto& events = zelko::tracking::TrackingManager::TrackedEvents();
+    const auto& events = test_support::TrackingProbe::Events();
     if (events.size() > before) {
       EXPECT_EQ(events.back().name, "match_finished_free_" + std::to_string(match));
       sent.push_back(match);

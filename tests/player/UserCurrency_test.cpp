@@ -12,7 +12,7 @@
 #include "online/RemoteDataManager.h"
 #include "player/PlayerCloudTest.h"
 #include "player/UserData.h"
-#include "tracking/TrackingManager.h"
+#include "support/TrackingProbe.h"
 
 namespace cloud_test {
 namespace {
@@ -20,11 +20,15 @@ namespace {
 using zelko::Currency;
 using zelko::UnitApplyType;
 using zelko::UserCurrency;
-using zelko::tracking::TrackingManager;
+using test_support::TrackingProbe;
 using Strings = std::vector<std::string>;
 
 class UserCurrencyTest : public PlayerCloudTest {
  protected:
+  void SetUp() override {
+    PlayerCloudTest::SetUp();
+    TrackingProbe::Start();
+  }
   void TearDown() override {
     if (UserCurrency::Ins())
       for (Probe* p : probes_) UserCurrency::Ins()->Unsubscribe(p);
@@ -39,7 +43,7 @@ class UserCurrencyTest : public PlayerCloudTest {
   }
   static Strings Tracked() {
     Strings out;
-    for (const auto& e : TrackingManager::TrackedEvents()) {
+    for (const auto& e : TrackingProbe::Events()) {
       std::string line = e.name;
       for (const auto& [key, value] : e.parameters) line += " " + key + "=" + value;
       out.push_back(line);
@@ -129,7 +133,7 @@ TEST_F(UserCurrencyTest, AChangeStoresNotifiesRaisesReportsThenSaves) {
   probes_.push_back(&probe);
   probe.onNotify = [&] { steps.push_back("notify " + coin->ValueString() + (w.dirty ? " dirty" : "")); };
   w.OnCurrencyAdded.Add([&](Currency&, UnitApplyType) {
-    steps.push_back("added tracked=" + std::to_string(TrackingManager::TrackedEvents().size()));
+    steps.push_back("added tracked=" + std::to_string(TrackingProbe::Events().size()));
   });
   coin->AddValue(25);
   steps.push_back(std::string("after") + (w.dirty ? " dirty" : " saved"));
@@ -217,7 +221,7 @@ TEST_F(Refill, UnitsArriveOnePerPeriodAfterAPaymentBelowTheCap) {
   EXPECT_EQ(energy_->Value(), 10);
   EXPECT_NEAR(energy_->LastSeconds(), 600, 1e-3);
   const int eventsAfterPayment = events_;
-  const size_t trackedAfterPayment = TrackingManager::TrackedEvents().size();
+  const size_t trackedAfterPayment = TrackingProbe::Events().size();
 
   TickAfter(300);
   EXPECT_EQ(energy_->Value(), 10);  // not yet due
@@ -247,7 +251,7 @@ TEST_F(Refill, UnitsArriveOnePerPeriodAfterAPaymentBelowTheCap) {
   EXPECT_NEAR(energy_->LastSeconds(), restingDue - 5000, 1e-3);
   // Refill steps raise no events and report nothing.
   EXPECT_EQ(events_, eventsAfterPayment);
-  EXPECT_EQ(TrackingManager::TrackedEvents().size(), trackedAfterPayment);
+  EXPECT_EQ(TrackingProbe::Events().size(), trackedAfterPayment);
   EXPECT_FALSE(energy_->updatingGrowValue);
 }
 
