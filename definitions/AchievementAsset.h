@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/QuestAsset.h"
@@ -28,10 +27,21 @@ class AchievementDetail : public BaseData {
   AchievementDetail() = default;
   AchievementDetail(std::string name, int32_t groupId_) : BaseData(std::move(name)), groupId(groupId_) {}
   ZELKO_CLONE_DATA(AchievementDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("groupId", groupId);
+    v("priority", priority);
+    v("description", description);
+    v("icon", icon);
+    v("removeOnClaimed", removeOnClaimed);
+    v("reward", reward);
+    v("require", require);
+  }
 };
 
-void to_json(nlohmann::json& j, const AchievementDetail& v);
-void from_json(const nlohmann::json& j, AchievementDetail& v);
+ZELKO_JSON(AchievementDetail)
 
 class AchievementGroupDetail : public BaseData {
  public:
@@ -44,10 +54,19 @@ class AchievementGroupDetail : public BaseData {
   AchievementGroupDetail() = default;
   explicit AchievementGroupDetail(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(AchievementGroupDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("priority", priority);
+    v("description", description);
+    v("icon", icon);
+    v("removeOnClaimed", removeOnClaimed);
+    v("reward", reward);
+  }
 };
 
-void to_json(nlohmann::json& j, const AchievementGroupDetail& v);
-void from_json(const nlohmann::json& j, AchievementGroupDetail& v);
+ZELKO_JSON(AchievementGroupDetail)
 
 class AchievementAsset : public BaseGroupAsset<AchievementAsset, AchievementDetail, AchievementGroupDetail> {
  public:
@@ -55,8 +74,6 @@ class AchievementAsset : public BaseGroupAsset<AchievementAsset, AchievementDeta
   std::vector<DataPtr> Achievements() const { return Datas(); }
 };
 
-void to_json(nlohmann::json& j, const AchievementAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, AchievementAsset& v);
+ZELKO_JSON(AchievementAsset)
 
 }  // namespace zelko

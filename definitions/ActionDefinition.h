@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/Ids.h"
-#include "definitions/BaseData.h"
+#include "core/util/Record.h"
 
 namespace zelko {
 
@@ -24,10 +23,17 @@ struct ActionData {
   explicit ActionData(int32_t id_, int32_t arg1_ = -1, int32_t arg2_ = -1, int32_t arg3_ = -1)
       : id(id_), arg1(arg1_), arg2(arg2_), arg3(arg3_) {}
   bool operator==(const ActionData&) const = default;
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("arg1", arg1);
+    v("arg2", arg2);
+    v("arg3", arg3);
+  }
 };
 
-void to_json(nlohmann::json& j, const ActionData& v);
-void from_json(const nlohmann::json& j, ActionData& v);
+ZELKO_JSON(ActionData)
 
 enum class ActionParamType : int32_t {
   None = 0,
@@ -64,10 +70,17 @@ class ActionDefinition : public BaseDefinition {
   static ActionData OpenChestAction(ChestId chestId);
   static ActionData CompleteQuestAction(QuestGroupId questGroupId);
   static ActionData CompleteTutorial(TutorialId tutorialId);
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("deletable", deletable);
+    v("paramTypes", paramTypes);
+    v("enumTypes", enumTypes);
+  }
 };
 
-void to_json(nlohmann::json& j, const ActionDefinition& v);
-void from_json(const nlohmann::json& j, ActionDefinition& v);
+ZELKO_JSON(ActionDefinition)
 
 // One required argument: `content` is the value to reach, the id to match, or -1 for any.
 class ActionParam {
@@ -77,10 +90,16 @@ class ActionParam {
   std::string enumType;
 
   bool Satify(int32_t value) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("content", content);
+    v("enumType", enumType);
+  }
 };
 
-void to_json(nlohmann::json& j, const ActionParam& v);
-void from_json(const nlohmann::json& j, ActionParam& v);
+ZELKO_JSON(ActionParam)
 
 // One required action with its three argument rules (for arg1, arg2, arg3).
 class ActionDetail {
@@ -93,10 +112,15 @@ class ActionDetail {
 
   // The three rules accept the three arguments of `data` (the action id is not compared).
   bool Satify(const ActionData& data) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("actionParams", actionParams);
+  }
 };
 
-void to_json(nlohmann::json& j, const ActionDetail& v);
-void from_json(const nlohmann::json& j, ActionDetail& v);
+ZELKO_JSON(ActionDetail)
 
 class ActionRequire {
  public:
@@ -104,10 +128,15 @@ class ActionRequire {
   int32_t count = 1;
 
   bool Satify(const ActionData& data) const { return action.Satify(data); }
+
+  template <class V>
+  void Fields(V& v) {
+    v("action", action);
+    v("count", count);
+  }
 };
 
-void to_json(nlohmann::json& j, const ActionRequire& v);
-void from_json(const nlohmann::json& j, ActionRequire& v);
+ZELKO_JSON(ActionRequire)
 
 // Met by any one of several actions; never by an empty list.
 class ActionRequires {
@@ -116,9 +145,14 @@ class ActionRequires {
   int32_t count = 1;
 
   bool Satify(const ActionData& data) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("actions", actions);
+    v("count", count);
+  }
 };
 
-void to_json(nlohmann::json& j, const ActionRequires& v);
-void from_json(const nlohmann::json& j, ActionRequires& v);
+ZELKO_JSON(ActionRequires)
 
 }  // namespace zelko

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/BattlePassLevel.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/Reward.h"
@@ -30,10 +29,18 @@ class LeagueDetail {
   LeagueDetail() = default;
   // The level's name, display name and stat value.
   explicit LeagueDetail(const ProgressDetail& progress);
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("displayName", displayName);
+    v("league", league);
+    v("statValue", statValue);
+    v("reward", reward);
+  }
 };
 
-void to_json(nlohmann::json& j, const LeagueDetail& v);
-void from_json(const nlohmann::json& j, LeagueDetail& v);
+ZELKO_JSON(LeagueDetail)
 
 class ArenaAsset : public DesignAsset<ArenaAsset> {
  public:
@@ -62,10 +69,22 @@ class ArenaAsset : public DesignAsset<ArenaAsset> {
   std::shared_ptr<LayerDetail> GetActiveLayer() const;
   // The layer's entry for the level, or that of the layer it links to (followed once).
   std::shared_ptr<BattlePassLevelLayer> GetLevelLayer(const std::shared_ptr<LayerDetail>& layer, int32_t level) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("leagueStatId", leagueStatId);
+    v("seasonDuration", seasonDuration);
+    v("leagues", leagues);
+    v("requireStatId", requireStatId);
+    v("premiumStatId", premiumStatId);
+    v("requireDescription", requireDescription);
+    v("levels", levels);
+    v("finalLevel", finalLevel, json_io::Nullable{});  // null: no final level
+    v("layerEnabled", layerEnabled);
+    v("layerGroupId", layerGroupId);
+  }
 };
 
-void to_json(nlohmann::json& j, const ArenaAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, ArenaAsset& v);
+ZELKO_JSON(ArenaAsset)
 
 }  // namespace zelko

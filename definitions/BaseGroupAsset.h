@@ -9,9 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/DataJson.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/OrderedMap.h"
 #include "platform/Log.h"
@@ -95,26 +93,17 @@ class BaseGroupAsset : public DesignAsset<T> {
     groupMap.Erase(groupId);
   }
 
-  // The saved lists as JSON fields, for the concrete assets' own to_json / from_json.
-  void WriteGroups(nlohmann::json& j) const {
-    json_io::Put(j, "datas", datas);
-    json_io::Put(j, "groups", groups);
+  // The saved lists; a concrete asset lists its own fields after these.
+  template <class V>
+  void Fields(V& v) {
+    v("datas", datas);
+    v("groups", groups);
   }
+
+  // The saved lists alone as JSON fields (the .cpp that calls these includes core/util/RecordJson.h).
+  void WriteGroups(nlohmann::json& j) const { json_io::WriteFields(j, *this); }
   // Reads both lists (all or nothing, logging "<asset>: <field>: <what>") and rebuilds the maps.
-  bool ReadGroups(const nlohmann::json& j) {
-    std::vector<DataPtr> readDatas;
-    std::vector<GroupPtr> readGroups;
-    const bool ok = json_io::ReadAsset(j, platform::SimpleTypeName<T>(), [&] {
-      json_io::Get(j, "datas", readDatas);
-      json_io::Get(j, "groups", readGroups);
-    });
-    if (ok) {
-      datas = std::move(readDatas);
-      groups = std::move(readGroups);
-    }
-    OnAfterDeserialize();
-    return ok;
-  }
+  bool ReadGroups(const nlohmann::json& j) { return json_io::ReadAsset(j, *this, platform::SimpleTypeName<T>()).ok(); }
 
  private:
   template <class P>

@@ -1,12 +1,10 @@
 #include "definitions/BaseObjectDefinition.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "platform/Log.h"
 
 namespace zelko {
 
-using json_io::Get;
-using json_io::Put;
 using data_detail::FirstById;
 using data_detail::FirstByName;
 
@@ -186,31 +184,7 @@ void PropertyDefinition::SetSync(bool value) {
   if (type == PropertyType::Attribute) attributeDefinition->sync = value;
 }
 
-void to_json(nlohmann::json& j, const PropertyDefinition& v) {
-  j = nlohmann::json::object();
-  Put(j, "type", v.type);
-  Put(j, "statDefinition", v.statDefinition);
-  Put(j, "attributeDefinition", v.attributeDefinition);
-  Put(j, "referenceDefinition", v.referenceDefinition);
-  Put(j, "assetReferenceDefinition", v.assetReferenceDefinition);
-  Put(j, "enumPropertyDefinition", v.enumPropertyDefinition);
-  j["deletable"] = v.deletable;
-  j["_sync"] = v._sync;
-  j["drawSync"] = v.drawSync;
-}
-
-void from_json(const nlohmann::json& j, PropertyDefinition& v) {
-  json_io::RequireObject(j);
-  Get(j, "type", v.type);
-  Get(j, "statDefinition", v.statDefinition);
-  Get(j, "attributeDefinition", v.attributeDefinition);
-  Get(j, "referenceDefinition", v.referenceDefinition);
-  Get(j, "assetReferenceDefinition", v.assetReferenceDefinition);
-  Get(j, "enumPropertyDefinition", v.enumPropertyDefinition);
-  Get(j, "deletable", v.deletable);
-  Get(j, "_sync", v._sync);
-  Get(j, "drawSync", v.drawSync);
-}
+ZELKO_JSON_DEFINE(PropertyDefinition)
 
 // ---- BaseObjectDefinition ----
 
@@ -262,23 +236,6 @@ std::shared_ptr<EnumPropertyDefinition> BaseObjectDefinition::FindEnum(const std
   return FirstByName(enums, name);
 }
 
-void to_json(nlohmann::json& j, const BaseObjectDefinition& v) {
-  to_json(j, static_cast<const BaseDefinition&>(v));
-  Put(j, "stats", v.stats);
-  Put(j, "attributes", v.attributes);
-  Put(j, "assetRefs", v.assetRefs);
-  Put(j, "refs", v.refs);
-  Put(j, "enums", v.enums);
-}
-
-void from_json(const nlohmann::json& j, BaseObjectDefinition& v) {
-  from_json(j, static_cast<BaseDefinition&>(v));
-  Get(j, "stats", v.stats);
-  Get(j, "attributes", v.attributes);
-  Get(j, "assetRefs", v.assetRefs);
-  Get(j, "refs", v.refs);
-  Get(j, "enums", v.enums);
-  v.OnAfterDeserialize();
-}
+ZELKO_JSON_DEFINE(BaseObjectDefinition)
 
 }  // namespace zelko

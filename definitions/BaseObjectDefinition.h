@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/Properties.h"
 #include "definitions/Stat.h"
 
@@ -49,13 +48,25 @@ class PropertyDefinition {
   bool Sync() const { return _sync; }
   void SetSync(bool value);
 
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("statDefinition", statDefinition);
+    v("attributeDefinition", attributeDefinition);
+    v("referenceDefinition", referenceDefinition);
+    v("assetReferenceDefinition", assetReferenceDefinition);
+    v("enumPropertyDefinition", enumPropertyDefinition);
+    v("deletable", deletable);
+    v("_sync", _sync);
+    v("drawSync", drawSync);
+  }
+
  private:
   struct FreshTag {};
   explicit PropertyDefinition(FreshTag);
 };
 
-void to_json(nlohmann::json& j, const PropertyDefinition& v);
-void from_json(const nlohmann::json& j, PropertyDefinition& v);
+ZELKO_JSON(PropertyDefinition)
 
 class BaseObjectDefinition : public BaseDefinition {
  public:
@@ -86,10 +97,19 @@ class BaseObjectDefinition : public BaseDefinition {
   std::shared_ptr<ReferenceDefinition> FindRef(const std::string& name) const;
   std::shared_ptr<EnumPropertyDefinition> FindEnum(int32_t id) const;
   std::shared_ptr<EnumPropertyDefinition> FindEnum(const std::string& name) const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("stats", stats);
+    v("attributes", attributes);
+    v("assetRefs", assetRefs);
+    v("refs", refs);
+    v("enums", enums);
+  }
 };
 
 // Writes the five lists as they stand; reading rebuilds the view.
-void to_json(nlohmann::json& j, const BaseObjectDefinition& v);
-void from_json(const nlohmann::json& j, BaseObjectDefinition& v);
+ZELKO_JSON(BaseObjectDefinition)
 
 }  // namespace zelko

@@ -1,13 +1,10 @@
 #include "definitions/BattlePassLevel.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/LayerRewardDetail.h"
 #include "platform/Log.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 BattlePassLevel::BattlePassLevel(int32_t level_)
     : level(level_),
@@ -23,21 +20,7 @@ std::shared_ptr<BattlePassLevel> BattlePassLevel::Clone() const {
   return copy;
 }
 
-void to_json(nlohmann::json& j, const BattlePassLevel& v) {
-  j = nlohmann::json::object();
-  j["level"] = v.level;
-  j["requireValue"] = v.requireValue;
-  reward_json::Put(j, "reward", v.reward);
-  reward_json::Put(j, "premiumReward", v.premiumReward);
-}
-
-void from_json(const nlohmann::json& j, BattlePassLevel& v) {
-  json_io::RequireObject(j);
-  Get(j, "level", v.level);
-  Get(j, "requireValue", v.requireValue);
-  reward_json::Get(j, "reward", v.reward);
-  reward_json::Get(j, "premiumReward", v.premiumReward);
-}
+ZELKO_JSON_DEFINE(BattlePassLevel)
 
 namespace battle_pass_detail {
 
@@ -54,16 +37,6 @@ std::shared_ptr<BattlePassLevel> FindLevelIn(const std::vector<std::shared_ptr<B
   return nullptr;
 }
 
-void ReadFinalLevel(const nlohmann::json& j, std::shared_ptr<BattlePassLevel>& out) {
-  auto it = j.find("finalLevel");
-  if (it == j.end()) return;
-  if (it->is_null()) {
-    out = nullptr;
-    return;
-  }
-  Get(j, "finalLevel", out);
-}
-
 }  // namespace battle_pass_detail
 
 int32_t BattlePassSeason::MaxLevel() const { return battle_pass_detail::MaxLevelOf(finalLevel, "BattlePassSeason"); }
@@ -72,22 +45,6 @@ std::shared_ptr<BattlePassLevel> BattlePassSeason::FindLevel(int32_t level) cons
   return battle_pass_detail::FindLevelIn(levels, level);
 }
 
-void to_json(nlohmann::json& j, const BattlePassSeason& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["requireStatId"] = v.requireStatId;
-  j["premiumStatId"] = v.premiumStatId;
-  j["requireDescription"] = v.requireDescription;
-  Put(j, "levels", v.levels);
-  Put(j, "finalLevel", v.finalLevel);
-}
-
-void from_json(const nlohmann::json& j, BattlePassSeason& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "requireStatId", v.requireStatId);
-  Get(j, "premiumStatId", v.premiumStatId);
-  Get(j, "requireDescription", v.requireDescription);
-  Get(j, "levels", v.levels);
-  battle_pass_detail::ReadFinalLevel(j, v.finalLevel);
-}
+ZELKO_JSON_DEFINE(BattlePassSeason)
 
 }  // namespace zelko

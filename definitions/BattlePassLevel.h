@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/Reward.h"
 
 namespace zelko {
@@ -30,10 +29,17 @@ class BattlePassLevel {
   std::shared_ptr<BattlePassLevel> Clone() const;
   // "Level <n>".
   std::string ToString() const { return "Level " + std::to_string(level); }
+
+  template <class V>
+  void Fields(V& v) {
+    v("level", level);
+    v("requireValue", requireValue);
+    v("reward", reward);
+    v("premiumReward", premiumReward);
+  }
 };
 
-void to_json(nlohmann::json& j, const BattlePassLevel& v);
-void from_json(const nlohmann::json& j, BattlePassLevel& v);
+ZELKO_JSON(BattlePassLevel)
 
 class BattlePassSeason : public BaseData {
  public:
@@ -50,17 +56,24 @@ class BattlePassSeason : public BaseData {
   // The final level's number; 0 (logged) without a final level.
   int32_t MaxLevel() const;
   std::shared_ptr<BattlePassLevel> FindLevel(int32_t level) const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("requireStatId", requireStatId);
+    v("premiumStatId", premiumStatId);
+    v("requireDescription", requireDescription);
+    v("levels", levels);
+    v("finalLevel", finalLevel, json_io::Nullable{});  // null: no final level
+  }
 };
 
-void to_json(nlohmann::json& j, const BattlePassSeason& v);
-void from_json(const nlohmann::json& j, BattlePassSeason& v);
+ZELKO_JSON(BattlePassSeason)
 
 namespace battle_pass_detail {
 int32_t MaxLevelOf(const std::shared_ptr<BattlePassLevel>& finalLevel, const char* owner);
 std::shared_ptr<BattlePassLevel> FindLevelIn(const std::vector<std::shared_ptr<BattlePassLevel>>& levels,
                                              int32_t level);
-// A final level may be null in JSON (none).
-void ReadFinalLevel(const nlohmann::json& j, std::shared_ptr<BattlePassLevel>& out);
 }  // namespace battle_pass_detail
 
 }  // namespace zelko

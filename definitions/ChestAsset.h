@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/Reward.h"
@@ -25,10 +24,15 @@ class ChestContent {
 
   // A copy of every reward that keeps all its fields, in order.
   std::shared_ptr<ChestContent> Clone() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("currencies", currencies);
+    v("items", items);
+  }
 };
 
-void to_json(nlohmann::json& j, const ChestContent& v);
-void from_json(const nlohmann::json& j, ChestContent& v);
+ZELKO_JSON(ChestContent)
 
 class ChestDetail : public BaseData {
  public:
@@ -42,10 +46,20 @@ class ChestDetail : public BaseData {
   ChestDetail() = default;
   explicit ChestDetail(std::string name) : BaseData(name), displayName(std::move(name)) {}
   ZELKO_CLONE_DATA(ChestDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("icon", icon);
+    v("keyIcon", keyIcon);
+    v("content", content);
+    v("layerEnabled", layerEnabled);
+    v("trackingId", trackingId);
+  }
 };
 
-void to_json(nlohmann::json& j, const ChestDetail& v);
-void from_json(const nlohmann::json& j, ChestDetail& v);
+ZELKO_JSON(ChestDetail)
 
 class ChestAsset : public DesignAsset<ChestAsset> {
  public:
@@ -61,10 +75,15 @@ class ChestAsset : public DesignAsset<ChestAsset> {
   std::shared_ptr<LayerDetail> GetActiveLayer() const;
   // None for no layer or a chest that does not take layers; else the layer's first entry for the chest.
   std::shared_ptr<ChestLayer> GetChestLayer(const std::shared_ptr<LayerDetail>& layer, const ChestDetail& chest) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("layerEnabled", layerEnabled);
+    v("layerGroupId", layerGroupId);
+    v("chests", chests);
+  }
 };
 
-void to_json(nlohmann::json& j, const ChestAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, ChestAsset& v);
+ZELKO_JSON(ChestAsset)
 
 }  // namespace zelko

@@ -4,10 +4,9 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/Ids.h"
-#include "definitions/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 
 namespace zelko {
@@ -33,10 +32,26 @@ class CurrencyDefinition : public BaseDefinition {
   CurrencyDefinition() = default;
   explicit CurrencyDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(CurrencyDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("type", type);
+    v("numericType", numericType);
+    v("icon", icon);
+    v("bigIcon", bigIcon);
+    v("initialValue", initialValue);
+    v("maxValue", maxValue);
+    v("description", description);
+    v("growOverTime", growOverTime);
+    v("growValue", growValue);
+    v("growMaxValue", growMaxValue);
+    v("growPeriod", growPeriod);
+    v("sync", sync);
+  }
 };
 
-void to_json(nlohmann::json& j, const CurrencyDefinition& v);
-void from_json(const nlohmann::json& j, CurrencyDefinition& v);
+ZELKO_JSON(CurrencyDefinition)
 
 // An amount of one currency; its definition is looked up in the core game definitions.
 class CurrencyDetail : public BaseDetail<CurrencyDefinition> {
@@ -48,10 +63,15 @@ class CurrencyDetail : public BaseDetail<CurrencyDefinition> {
   ZELKO_CLONE_DATA(CurrencyDetail)
 
   std::shared_ptr<CurrencyDefinition> GetDefinition(int32_t definitionId) const override;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDetail<CurrencyDefinition>::Fields(v);
+    v("value", value);
+  }
 };
 
-void to_json(nlohmann::json& j, const CurrencyDetail& v);
-void from_json(const nlohmann::json& j, CurrencyDetail& v);
+ZELKO_JSON(CurrencyDetail)
 
 class CurrencyExchange {
  public:
@@ -59,9 +79,16 @@ class CurrencyExchange {
   CurrencyId destCurrency;
   int32_t srcValue = 1;
   int32_t destValue = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("srcCurrency", srcCurrency);
+    v("destCurrency", destCurrency);
+    v("srcValue", srcValue);
+    v("destValue", destValue);
+  }
 };
 
-void to_json(nlohmann::json& j, const CurrencyExchange& v);
-void from_json(const nlohmann::json& j, CurrencyExchange& v);
+ZELKO_JSON(CurrencyExchange)
 
 }  // namespace zelko

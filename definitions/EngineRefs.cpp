@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 
 namespace zelko {
 namespace {
@@ -11,7 +11,7 @@ void ReadName(const nlohmann::json& j, std::string& name) {
     name.clear();
     return;
   }
-  json_io::Read(j, name);
+  json_io::Read(j, name, json_io::Reader(json_io::DesignFormat(), {}, true));
 }
 }  // namespace
 

@@ -1,11 +1,8 @@
 #include "definitions/FeatureConfig.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 
@@ -34,31 +31,7 @@ const std::shared_ptr<FeatureConfig>& FeatureConfig::Achievement() { return Buil
 const std::shared_ptr<FeatureConfig>& FeatureConfig::Arena() { return BuiltIns().arena; }
 const std::shared_ptr<FeatureConfig>& FeatureConfig::Gatcha() { return BuiltIns().gatcha; }
 
-void to_json(nlohmann::json& j, const FeatureConfig& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "icon", v.icon);
-  Put(j, "uiPrefab", v.uiPrefab);
-  j["locked"] = v.locked;
-  j["unlockConditionId"] = v.unlockConditionId;
-  j["description"] = v.description;
-  j["canEditName"] = v.canEditName;
-}
-
-void from_json(const nlohmann::json& j, FeatureConfig& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "icon", v.icon);
-  Get(j, "uiPrefab", v.uiPrefab);
-  Get(j, "locked", v.locked);
-  Get(j, "unlockConditionId", v.unlockConditionId);
-  Get(j, "description", v.description);
-  Get(j, "canEditName", v.canEditName);
-}
-
-void to_json(nlohmann::json& j, const GameEvent& v) { to_json(j, static_cast<const BaseData&>(v)); }
-void from_json(const nlohmann::json& j, GameEvent& v) { from_json(j, static_cast<BaseData&>(v)); }
-void to_json(nlohmann::json& j, const LocationDefinition& v) { to_json(j, static_cast<const BaseDefinition&>(v)); }
-void from_json(const nlohmann::json& j, LocationDefinition& v) { from_json(j, static_cast<BaseDefinition&>(v)); }
-
+ZELKO_JSON_DEFINE(FeatureConfig)
+ZELKO_JSON_DEFINE(GameEvent)
+ZELKO_JSON_DEFINE(LocationDefinition)
 }  // namespace zelko

@@ -4,9 +4,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 
 namespace zelko {
@@ -30,10 +29,21 @@ class FeatureConfig : public BaseData {
   static const std::shared_ptr<FeatureConfig>& Achievement();
   static const std::shared_ptr<FeatureConfig>& Arena();
   static const std::shared_ptr<FeatureConfig>& Gatcha();
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("icon", icon);
+    v("uiPrefab", uiPrefab);
+    v("locked", locked);
+    v("unlockConditionId", unlockConditionId);
+    v("description", description);
+    v("canEditName", canEditName);
+  }
 };
 
-void to_json(nlohmann::json& j, const FeatureConfig& v);
-void from_json(const nlohmann::json& j, FeatureConfig& v);
+ZELKO_JSON(FeatureConfig)
 
 // A named UI event that navigation paths send.
 class GameEvent : public BaseData {
@@ -43,8 +53,7 @@ class GameEvent : public BaseData {
   ZELKO_CLONE_DATA(GameEvent)
 };
 
-void to_json(nlohmann::json& j, const GameEvent& v);
-void from_json(const nlohmann::json& j, GameEvent& v);
+ZELKO_JSON(GameEvent)
 
 // A named place in the game's screens.
 class LocationDefinition : public BaseDefinition {
@@ -54,7 +63,6 @@ class LocationDefinition : public BaseDefinition {
   ZELKO_CLONE_DATA(LocationDefinition)
 };
 
-void to_json(nlohmann::json& j, const LocationDefinition& v);
-void from_json(const nlohmann::json& j, LocationDefinition& v);
+ZELKO_JSON(LocationDefinition)
 
 }  // namespace zelko

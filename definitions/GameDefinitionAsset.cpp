@@ -3,14 +3,12 @@
 #include <cmath>
 #include <limits>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "platform/Asset.h"
 #include "platform/Log.h"
 
 namespace zelko {
 
-using json_io::Get;
-using json_io::Put;
 using data_detail::FirstById;
 using data_detail::FirstByName;
 
@@ -100,46 +98,6 @@ double GameDefinitionAsset::GetExchangeValue(int32_t srcCurrency, int32_t destCu
   return value;
 }
 
-void to_json(nlohmann::json& j, const GameDefinitionAsset& v) {
-  j = nlohmann::json::object();
-  Put(j, "features", v.features);
-  Put(j, "currencies", v.currencies);
-  Put(j, "currencyExchanges", v.currencyExchanges);
-  Put(j, "actions", v.actions);
-  Put(j, "enums", v.enums);
-  Put(j, "locations", v.locations);
-  Put(j, "events", v.events);
-  Put(j, "categories", v.categories);
-}
-
-void from_json(const nlohmann::json& j, GameDefinitionAsset& v) {
-  decltype(v.features) features;
-  decltype(v.currencies) currencies;
-  decltype(v.currencyExchanges) currencyExchanges;
-  decltype(v.actions) actions;
-  decltype(v.enums) enums;
-  decltype(v.locations) locations;
-  decltype(v.events) events;
-  decltype(v.categories) categories;
-  const bool ok = json_io::ReadAsset(j, "GameDefinitionAsset", [&] {
-    Get(j, "features", features);
-    Get(j, "currencies", currencies);
-    Get(j, "currencyExchanges", currencyExchanges);
-    Get(j, "actions", actions);
-    Get(j, "enums", enums);
-    Get(j, "locations", locations);
-    Get(j, "events", events);
-    Get(j, "categories", categories);
-  });
-  if (!ok) return;
-  v.features = std::move(features);
-  v.currencies = std::move(currencies);
-  v.currencyExchanges = std::move(currencyExchanges);
-  v.actions = std::move(actions);
-  v.enums = std::move(enums);
-  v.locations = std::move(locations);
-  v.events = std::move(events);
-  v.categories = std::move(categories);
-}
+ZELKO_JSON_DEFINE(GameDefinitionAsset)
 
 }  // namespace zelko

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/ActionDefinition.h"
 #include "definitions/Currency.h"
 #include "definitions/DesignAsset.h"
@@ -42,10 +41,20 @@ class GameDefinitionAsset : public DesignAsset<GameDefinitionAsset> {
   // `value` of srcCurrency in destCurrency by the first rate of that pair, rounded up to a whole
   // number; unchanged without a rate.
   double GetExchangeValue(int32_t srcCurrency, int32_t destCurrency, double value) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("features", features);
+    v("currencies", currencies);
+    v("currencyExchanges", currencyExchanges);
+    v("actions", actions);
+    v("enums", enums);
+    v("locations", locations);
+    v("events", events);
+    v("categories", categories);
+  }
 };
 
-void to_json(nlohmann::json& j, const GameDefinitionAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, GameDefinitionAsset& v);
+ZELKO_JSON(GameDefinitionAsset)
 
 }  // namespace zelko

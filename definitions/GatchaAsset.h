@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/Reward.h"
@@ -30,10 +29,19 @@ class BaseGatchaItemDetail : public BaseData {
   BaseGatchaItemDetail() = default;
   explicit BaseGatchaItemDetail(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(BaseGatchaItemDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("icon", icon);
+    v("weight", weight);
+    v("probability", probability);
+    v("reward", reward);
+    v("isBigReward", isBigReward);
+  }
 };
 
-void to_json(nlohmann::json& j, const BaseGatchaItemDetail& v);
-void from_json(const nlohmann::json& j, BaseGatchaItemDetail& v);
+ZELKO_JSON(BaseGatchaItemDetail)
 
 // A segment of a spin wheel.
 class SpinItemConfig : public BaseGatchaItemDetail {
@@ -51,10 +59,8 @@ class LuckyBoxConfig : public BaseGatchaItemDetail {
   ZELKO_CLONE_DATA(LuckyBoxConfig)
 };
 
-void to_json(nlohmann::json& j, const SpinItemConfig& v);
-void from_json(const nlohmann::json& j, SpinItemConfig& v);
-void to_json(nlohmann::json& j, const LuckyBoxConfig& v);
-void from_json(const nlohmann::json& j, LuckyBoxConfig& v);
+ZELKO_JSON(SpinItemConfig)
+ZELKO_JSON(LuckyBoxConfig)
 
 class SpinDetail : public BaseData {
  public:
@@ -77,10 +83,23 @@ class SpinDetail : public BaseData {
   std::shared_ptr<SpinItemConfig> FindSpinItem(int32_t id) const;
   // cost * multiSpin, then * multiSpinDiscount, each rounded as prices are.
   PriceConfig MultiSpinCost() const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("freePerDay", freePerDay);
+    v("multiSpin", multiSpin);
+    v("multiSpinDiscount", multiSpinDiscount);
+    v("cost", cost);
+    v("spinItems", spinItems);
+    v("pointEnabled", pointEnabled);
+    v("pointIcon", pointIcon);
+    v("pointRewards", pointRewards);
+    v("drawMethod", drawMethod);
+  }
 };
 
-void to_json(nlohmann::json& j, const SpinDetail& v);
-void from_json(const nlohmann::json& j, SpinDetail& v);
+ZELKO_JSON(SpinDetail)
 
 class LuckyBoxesDetail : public BaseData {
  public:
@@ -95,12 +114,19 @@ class LuckyBoxesDetail : public BaseData {
   explicit LuckyBoxesDetail(std::string name);
   ZELKO_CLONE_DATA(LuckyBoxesDetail)
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("cost", cost);
+    v("boxes", boxes);
+    v("drawMethod", drawMethod);
+  }
+
  private:
   void FillBoxes();
 };
 
-void to_json(nlohmann::json& j, const LuckyBoxesDetail& v);
-void from_json(const nlohmann::json& j, LuckyBoxesDetail& v);
+ZELKO_JSON(LuckyBoxesDetail)
 
 class GatchaAsset : public DesignAsset<GatchaAsset> {
  public:
@@ -112,10 +138,16 @@ class GatchaAsset : public DesignAsset<GatchaAsset> {
 
   std::shared_ptr<SpinDetail> FindSpin(int32_t spinId) const;
   std::shared_ptr<LuckyBoxesDetail> FindNineBoxes(int32_t boxesId) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("spinDuration", spinDuration);
+    v("spins", spins);
+    v("luckyBoxDuration", luckyBoxDuration);
+    v("luckyBoxes", luckyBoxes);
+  }
 };
 
-void to_json(nlohmann::json& j, const GatchaAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, GatchaAsset& v);
+ZELKO_JSON(GatchaAsset)
 
 }  // namespace zelko

@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/Ids.h"
-#include "definitions/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/CompareFunc.h"
 #include "definitions/EngineRefs.h"
@@ -61,20 +60,55 @@ class IAPPackage : public BaseData {
 
   // "<name> - <productId>".
   std::string ToString() const override { return name + " - " + productId; }
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("groupId", groupId);
+    v("productId", productId);
+    v("effectiveValue", effectiveValue);
+    v("icon", icon);
+    v("displayName", displayName);
+    v("description", description);
+    v("customPrefab", customPrefab);
+    v("type", type);
+    v("quantity", quantity);
+    v("activeOnLoad", activeOnLoad);
+    v("free", free);
+    v("promotedOnActive", promotedOnActive);
+    v("randomOnActive", randomOnActive);
+    v("showAlways", showAlways);
+    v("promotionProductId", promotionProductId);
+    v("promotionTitle", promotionTitle);
+    v("promotionDescription", promotionDescription);
+    v("promotionIcon", promotionIcon);
+    v("promotionDuration", promotionDuration);
+    v("decorBackground", decorBackground);
+    v("decorContent", decorContent);
+    v("saleOff", saleOff);
+    v("useMultiRewards", useMultiRewards);
+    v("rewards", rewards);
+    v("trackingId", trackingId);
+  }
 };
 
-void to_json(nlohmann::json& j, const IAPPackage& v);
-void from_json(const nlohmann::json& j, IAPPackage& v);
+ZELKO_JSON(IAPPackage)
 
 class RefreshConfig {
  public:
   bool enabled = false;
   LimitConfig limit;
   PeriodConfig period;
+
+  template <class V>
+  void Fields(V& v) {
+    v("enabled", enabled);
+    v("limit", limit);
+    v("period", period);
+  }
 };
 
-void to_json(nlohmann::json& j, const RefreshConfig& v);
-void from_json(const nlohmann::json& j, RefreshConfig& v);
+ZELKO_JSON(RefreshConfig)
 
 class IAPPackageGroup : public BaseData {
  public:
@@ -86,10 +120,18 @@ class IAPPackageGroup : public BaseData {
   IAPPackageGroup() = default;
   explicit IAPPackageGroup(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(IAPPackageGroup)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("x2FirstBuy", x2FirstBuy);
+    v("refreshConfig", refreshConfig);
+    v("layerEnabled", layerEnabled);
+    v("sync", sync);
+  }
 };
 
-void to_json(nlohmann::json& j, const IAPPackageGroup& v);
-void from_json(const nlohmann::json& j, IAPPackageGroup& v);
+ZELKO_JSON(IAPPackageGroup)
 
 // A comparison of one player value (`contentId` names it) with `value`.
 class ComparableValueInt {
@@ -101,10 +143,16 @@ class ComparableValueInt {
   virtual ~ComparableValueInt() = default;
   // `statvalue` against `value`; None (and any unknown comparison) accepts everything.
   bool Compare(int32_t statvalue) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("contentId", contentId);
+    v("compareType", compareType);
+    v("value", value);
+  }
 };
 
-void to_json(nlohmann::json& j, const ComparableValueInt& v);
-void from_json(const nlohmann::json& j, ComparableValueInt& v);
+ZELKO_JSON(ComparableValueInt)
 
 class IAPTriggerCondition : public ComparableValueInt {
  public:
@@ -112,10 +160,15 @@ class IAPTriggerCondition : public ComparableValueInt {
   enum class Scope : int32_t { UserStat = 0, UserCurrency = 1 };
 
   Scope scope = Scope::UserStat;
+
+  template <class V>
+  void Fields(V& v) {
+    ComparableValueInt::Fields(v);
+    v("scope", scope);
+  }
 };
 
-void to_json(nlohmann::json& j, const IAPTriggerCondition& v);
-void from_json(const nlohmann::json& j, IAPTriggerCondition& v);
+ZELKO_JSON(IAPTriggerCondition)
 
 // Packages offered to players whose stats pass every comparison of `userStats`.
 class IAPTriggerTargetedContent : public Cloneable {
@@ -127,10 +180,16 @@ class IAPTriggerTargetedContent : public Cloneable {
   IAPTriggerTargetedContent() = default;
   explicit IAPTriggerTargetedContent(std::string name_) : name(std::move(name_)) {}
   ZELKO_CLONE_VALUE(IAPTriggerTargetedContent)
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("userStats", userStats);
+    v("contents", contents);
+  }
 };
 
-void to_json(nlohmann::json& j, const IAPTriggerTargetedContent& v);
-void from_json(const nlohmann::json& j, IAPTriggerTargetedContent& v);
+ZELKO_JSON(IAPTriggerTargetedContent)
 
 class IAPTrigger : public BaseData {
  public:
@@ -149,10 +208,23 @@ class IAPTrigger : public BaseData {
   IAPTrigger() = default;
   explicit IAPTrigger(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(IAPTrigger)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("locationId", locationId);
+    v("frequences", frequences);
+    v("sessionEvent", sessionEvent);
+    v("triggerType", triggerType);
+    v("userTargeted", userTargeted);
+    v("nonTargetedPackageIds", nonTargetedPackageIds);
+    v("targetedContents", targetedContents);
+    v("conditions", conditions);
+    v("actions", actions);
+  }
 };
 
-void to_json(nlohmann::json& j, const IAPTrigger& v);
-void from_json(const nlohmann::json& j, IAPTrigger& v);
+ZELKO_JSON(IAPTrigger)
 
 class IAPPackageAsset : public BaseGroupAsset<IAPPackageAsset, IAPPackage, IAPPackageGroup> {
  public:
@@ -171,10 +243,16 @@ class IAPPackageAsset : public BaseGroupAsset<IAPPackageAsset, IAPPackage, IAPPa
   std::shared_ptr<LayerDetail> GetActiveLayer() const;
   // The group's entry in layer `layerId`, following the entry's link to another layer once.
   std::shared_ptr<IAPPackageGroupLayer> GetIAPGroupLayer(int32_t layerId, int32_t groupId) const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseGroupAsset::Fields(v);
+    v("layerEnabled", layerEnabled);
+    v("layerGroupId", layerGroupId);
+    v("triggers", triggers);
+  }
 };
 
-void to_json(nlohmann::json& j, const IAPPackageAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, IAPPackageAsset& v);
+ZELKO_JSON(IAPPackageAsset)
 
 }  // namespace zelko

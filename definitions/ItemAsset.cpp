@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "platform/Asset.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 platform::AssetTypeRegistrar<ItemAsset> registrar("ItemAsset");
@@ -94,26 +91,6 @@ void ItemAsset::RemoveItemByDefinition(const KindPtr& definition) {
   std::erase_if(items, [&](const ItemPtr& item) { return std::find(list.begin(), list.end(), item) != list.end(); });
 }
 
-void to_json(nlohmann::json& j, const ItemAsset& v) {
-  j = nlohmann::json::object();
-  Put(j, "definitions", v.definitions);
-  Put(j, "items", v.items);
-  Put(j, "itemRandoms", v.itemRandoms);
-}
-
-void from_json(const nlohmann::json& j, ItemAsset& v) {
-  decltype(v.definitions) definitions;
-  decltype(v.items) items;
-  decltype(v.itemRandoms) itemRandoms;
-  const bool ok = json_io::ReadAsset(j, "ItemAsset", [&] {
-    Get(j, "definitions", definitions);
-    Get(j, "items", items);
-    Get(j, "itemRandoms", itemRandoms);
-  });
-  if (!ok) return;
-  v.definitions = std::move(definitions);
-  v.items = std::move(items);
-  v.itemRandoms = std::move(itemRandoms);
-}
+ZELKO_JSON_DEFINE(ItemAsset)
 
 }  // namespace zelko

@@ -7,8 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/ItemDefinition.h"
 #include "definitions/ItemDetail.h"
@@ -49,10 +48,15 @@ class ItemAsset : public DesignAsset<ItemAsset> {
   std::vector<ItemPtr>& GetOrCreateList(const KindPtr& definition);
   void Clear();
   void RemoveItemByDefinition(const KindPtr& definition);
+
+  template <class V>
+  void Fields(V& v) {
+    v("definitions", definitions);
+    v("items", items);
+    v("itemRandoms", itemRandoms);
+  }
 };
 
-void to_json(nlohmann::json& j, const ItemAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, ItemAsset& v);
+ZELKO_JSON(ItemAsset)
 
 }  // namespace zelko

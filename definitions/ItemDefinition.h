@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/BaseObjectDefinition.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/ItemFilter.h"
@@ -46,9 +45,26 @@ class ItemDefinition : public BaseObjectDefinition {
   ItemDefinition() = default;
   explicit ItemDefinition(std::string name) : BaseObjectDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(ItemDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseObjectDefinition::Fields(v);
+    v("sellInShop", sellInShop);
+    v("unlockedByProgress", unlockedByProgress);
+    v("init", init);
+    v("capacity", capacity);
+    v("storageType", storageType);
+    v("uiPrefab", uiPrefab);
+    v("drawMethod", drawMethod);
+    v("itemFilter", itemFilter);
+    v("showDisplayName", showDisplayName);
+    v("showInitAmount", showInitAmount);
+    v("showCapacity", showCapacity);
+    v("scriptableCastName", scriptableCastName);
+    v("showExtended", showExtended);
+  }
 };
 
-void to_json(nlohmann::json& j, const ItemDefinition& v);
-void from_json(const nlohmann::json& j, ItemDefinition& v);
+ZELKO_JSON(ItemDefinition)
 
 }  // namespace zelko

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/ItemAsset.h"
 #include "platform/Log.h"
 
 namespace zelko {
 
-using json_io::Get;
-using json_io::Put;
 using data_detail::FirstById;
 
 namespace {
@@ -97,36 +95,6 @@ UIItemDetail* ItemDetail::UIPrefab() {
   return view;
 }
 
-void to_json(nlohmann::json& j, const ItemDetail& v) {
-  to_json(j, static_cast<const BaseDetail<ItemDefinition>&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "icon", v.icon);
-  j["initAmount"] = v.initAmount;
-  j["capacity"] = v.capacity;
-  j["active"] = v.active;
-  j["unlockContentId"] = v.unlockContentId;
-  Put(j, "stats", v.stats);
-  Put(j, "refs", v.refs);
-  Put(j, "attributes", v.attributes);
-  Put(j, "assetReferences", v.assetReferences);
-  Put(j, "enums", v.enums);
-  Put(j, "extendConfig", v.extendConfig);
-}
-
-void from_json(const nlohmann::json& j, ItemDetail& v) {
-  from_json(j, static_cast<BaseDetail<ItemDefinition>&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "icon", v.icon);
-  Get(j, "initAmount", v.initAmount);
-  Get(j, "capacity", v.capacity);
-  Get(j, "active", v.active);
-  Get(j, "unlockContentId", v.unlockContentId);
-  Get(j, "stats", v.stats);
-  Get(j, "refs", v.refs);
-  Get(j, "attributes", v.attributes);
-  Get(j, "assetReferences", v.assetReferences);
-  Get(j, "enums", v.enums);
-  Get(j, "extendConfig", v.extendConfig);
-}
+ZELKO_JSON_DEFINE(ItemDetail)
 
 }  // namespace zelko

@@ -6,10 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/FlexibleAsset.h"
-#include "definitions/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/ItemDefinition.h"
 #include "definitions/Properties.h"
@@ -81,12 +80,28 @@ class ItemDetail : public BaseDetail<ItemDefinition>, public std::enable_shared_
 
   std::string ToString() const override { return name; }
 
+  template <class V>
+  void Fields(V& v) {
+    BaseDetail<ItemDefinition>::Fields(v);
+    v("displayName", displayName);
+    v("icon", icon);
+    v("initAmount", initAmount);
+    v("capacity", capacity);
+    v("active", active);
+    v("unlockContentId", unlockContentId);
+    v("stats", stats);
+    v("refs", refs);
+    v("attributes", attributes);
+    v("assetReferences", assetReferences);
+    v("enums", enums);
+    v("extendConfig", extendConfig);
+  }
+
  private:
   mutable std::shared_ptr<UnlockContentDetail> unlockContent_;
   platform::Ref<UIItemDetail> view_;
 };
 
-void to_json(nlohmann::json& j, const ItemDetail& v);
-void from_json(const nlohmann::json& j, ItemDetail& v);
+ZELKO_JSON(ItemDetail)
 
 }  // namespace zelko

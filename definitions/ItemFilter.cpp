@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "platform/Log.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 template <class P>
@@ -91,53 +88,8 @@ void ItemFilter::RebuildMaps() {
   for (const auto& f : enumFilters) enumFilterMap[f->id] = f;
 }
 
-void to_json(nlohmann::json& j, const StatFilter& v) {
-  j = nlohmann::json::object();
-  j["name"] = v.name;
-  Put(j, "type", v.type);
-  Put(j, "value", v.value);
-}
-
-void from_json(const nlohmann::json& j, StatFilter& v) {
-  json_io::RequireObject(j);
-  Get(j, "name", v.name);
-  Get(j, "type", v.type);
-  Get(j, "value", v.value);
-}
-
-void to_json(nlohmann::json& j, const EnumFilter& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["definitionId"] = v.definitionId;
-  j["value"] = v.value;
-  Put(j, "matchType", v.matchType);
-}
-
-void from_json(const nlohmann::json& j, EnumFilter& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "definitionId", v.definitionId);
-  Get(j, "value", v.value);
-  Get(j, "matchType", v.matchType);
-}
-
-void to_json(nlohmann::json& j, const ItemFilter& v) {
-  j = nlohmann::json::object();
-  Put(j, "statFilters", v.statFilters);
-  Put(j, "enumFilters", v.enumFilters);
-  j["searchName"] = v.searchName;
-  j["itemDefininitionId"] = v.itemDefininitionId;
-  j["show"] = v.show;
-}
-
-void from_json(const nlohmann::json& j, ItemFilter& v) {
-  json_io::RequireObject(j);
-  Get(j, "statFilters", v.statFilters);
-  Get(j, "enumFilters", v.enumFilters);
-  Get(j, "searchName", v.searchName);
-  Get(j, "itemDefininitionId", v.itemDefininitionId);
-  Get(j, "show", v.show);
-  v.RebuildMaps();
-}
+ZELKO_JSON_DEFINE(StatFilter)
+ZELKO_JSON_DEFINE(EnumFilter)
+ZELKO_JSON_DEFINE(ItemFilter)
 
 }  // namespace zelko

@@ -7,8 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/CompareFunc.h"
 #include "definitions/Properties.h"
 #include "definitions/Stat.h"
@@ -32,10 +31,16 @@ class StatFilter {
   // The item's stat value (left) against `value`; the ordering comparisons need integers on both sides
   // and raise the invalid cast otherwise.
   bool Satify(const StatDetail& stat) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("type", type);
+    v("value", value);
+  }
 };
 
-void to_json(nlohmann::json& j, const StatFilter& v);
-void from_json(const nlohmann::json& j, StatFilter& v);
+ZELKO_JSON(StatFilter)
 
 class EnumFilter {
  public:
@@ -46,10 +51,17 @@ class EnumFilter {
 
   EnumFilter() = default;
   explicit EnumFilter(const EnumPropertyDefinition& definition) : id(definition.id), definitionId(definition.definitionId) {}
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("definitionId", definitionId);
+    v("value", value);
+    v("matchType", matchType);
+  }
 };
 
-void to_json(nlohmann::json& j, const EnumFilter& v);
-void from_json(const nlohmann::json& j, EnumFilter& v);
+ZELKO_JSON(EnumFilter)
 
 class ItemFilter {
  public:
@@ -83,9 +95,18 @@ class ItemFilter {
 
   // Both maps from the lists in list order (a later duplicate key wins); run after loading.
   void RebuildMaps();
+  void OnAfterDeserialize() { RebuildMaps(); }
+
+  template <class V>
+  void Fields(V& v) {
+    v("statFilters", statFilters);
+    v("enumFilters", enumFilters);
+    v("searchName", searchName);
+    v("itemDefininitionId", itemDefininitionId);
+    v("show", show);
+  }
 };
 
-void to_json(nlohmann::json& j, const ItemFilter& v);
-void from_json(const nlohmann::json& j, ItemFilter& v);
+ZELKO_JSON(ItemFilter)
 
 }  // namespace zelko

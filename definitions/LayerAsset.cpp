@@ -1,12 +1,10 @@
 #include "definitions/LayerAsset.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "platform/Asset.h"
 #include "platform/ui/FlowErrors.h"
 
 namespace zelko {
-
-using json_io::Get;
 
 namespace {
 platform::AssetTypeRegistrar<LayerAsset> registrar("LayerAsset");
@@ -38,11 +36,6 @@ void LayerAsset::DeleteGroup(const std::shared_ptr<StatDefinition>& stat) {
   UpdateGroupMap();
 }
 
-void to_json(nlohmann::json& j, const LayerAsset& v) {
-  j = nlohmann::json::object();
-  v.WriteGroups(j);
-}
-
-void from_json(const nlohmann::json& j, LayerAsset& v) { v.ReadGroups(j); }
+ZELKO_JSON_DEFINE(LayerAsset)
 
 }  // namespace zelko

@@ -5,8 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/LayerDetail.h"
 #include "definitions/Stat.h"
@@ -29,8 +28,6 @@ class LayerAsset : public BaseGroupAsset<LayerAsset, LayerDetail, LayerGroup> {
   void DeleteGroup(const std::shared_ptr<StatDefinition>& stat);
 };
 
-void to_json(nlohmann::json& j, const LayerAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, LayerAsset& v);
+ZELKO_JSON(LayerAsset)
 
 }  // namespace zelko

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/ChestAsset.h"
 #include "definitions/LayerRewardDetail.h"
 #include "definitions/Reward.h"
@@ -47,12 +46,26 @@ class LayerGroup : public BaseData {
   // The player stat definition, kept once found.
   std::shared_ptr<zelko::StatDefinition> StatDefinition() const;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("statId", statId);
+    v("overrideQuest", overrideQuest);
+    v("overrideOnlineReward", overrideOnlineReward);
+    v("overrideChest", overrideChest);
+    v("overrideShop", overrideShop);
+    v("overrideIAPOffer", overrideIAPOffer);
+    v("overrideBattlePass", overrideBattlePass);
+    v("shopIds", shopIds);
+    v("questGroupIds", questGroupIds);
+    v("packageGroupIds", packageGroupIds);
+  }
+
  private:
   mutable std::shared_ptr<zelko::StatDefinition> statDefinition_;
 };
 
-void to_json(nlohmann::json& j, const LayerGroup& v);
-void from_json(const nlohmann::json& j, LayerGroup& v);
+ZELKO_JSON(LayerGroup)
 
 class ChestLayer : public Cloneable {
  public:
@@ -63,6 +76,12 @@ class ChestLayer : public Cloneable {
   // The chest's id and a copy of its content.
   explicit ChestLayer(const ChestDetail& chest);
   ZELKO_CLONE_VALUE(ChestLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("chestId", chestId);
+    v("content", content);
+  }
 };
 
 class QuestLayer : public Cloneable {
@@ -75,6 +94,13 @@ class QuestLayer : public Cloneable {
   // The quest's name, id and a copy of its reward with a fresh id.
   explicit QuestLayer(const QuestDetail& quest);
   ZELKO_CLONE_VALUE(QuestLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("questId", questId);
+    v("reward", reward);
+  }
 };
 
 class QuestGroupLayer : public Cloneable {
@@ -87,6 +113,13 @@ class QuestGroupLayer : public Cloneable {
   // One entry per quest, in order.
   QuestGroupLayer(const QuestGroupDetail& group, const std::vector<std::shared_ptr<QuestDetail>>& groupQuests);
   ZELKO_CLONE_VALUE(QuestGroupLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("groupId", groupId);
+    v("quests", quests);
+  }
 };
 
 class ShopLayer : public Cloneable {
@@ -99,6 +132,13 @@ class ShopLayer : public Cloneable {
   // A copy of each offer, each with a fresh id.
   ShopLayer(const ShopDetail& shop, const std::vector<std::shared_ptr<ShopItemDetail>>& items);
   ZELKO_CLONE_VALUE(ShopLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("shopId", shopId);
+    v("shopItems", shopItems);
+  }
 };
 
 class IAPPackageLayer : public Cloneable {
@@ -114,6 +154,13 @@ class IAPPackageLayer : public Cloneable {
 
   // The package of that id, kept once found.
   std::shared_ptr<zelko::IAPPackage> IAPPackage() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("iapPackageId", iapPackageId);
+    v("rewards", rewards);
+  }
 
  private:
   mutable std::shared_ptr<zelko::IAPPackage> package_;
@@ -131,6 +178,14 @@ class IAPPackageGroupLayer : public Cloneable {
   IAPPackageGroupLayer(const IAPPackageGroup& group,
                        const std::vector<std::shared_ptr<zelko::IAPPackage>>& groupPackages);
   ZELKO_CLONE_VALUE(IAPPackageGroupLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("groupId", groupId);
+    v("iapLinkedLayer", iapLinkedLayer);
+    v("packages", packages);
+  }
 };
 
 class BattlePassLevelLayer : public Cloneable {
@@ -142,6 +197,13 @@ class BattlePassLevelLayer : public Cloneable {
   BattlePassLevelLayer() = default;
   explicit BattlePassLevelLayer(const BattlePassLevel& passLevel);
   ZELKO_CLONE_VALUE(BattlePassLevelLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("level", level);
+    v("reward", reward);
+    v("premiumReward", premiumReward);
+  }
 };
 
 class OnlineRewardLayer : public Cloneable {
@@ -152,24 +214,22 @@ class OnlineRewardLayer : public Cloneable {
   OnlineRewardLayer() = default;
   explicit OnlineRewardLayer(const OnlineRewardDetail& step);
   ZELKO_CLONE_VALUE(OnlineRewardLayer)
+
+  template <class V>
+  void Fields(V& v) {
+    v("onlineRewardId", onlineRewardId);
+    v("rewards", rewards);
+  }
 };
 
-void to_json(nlohmann::json& j, const ChestLayer& v);
-void from_json(const nlohmann::json& j, ChestLayer& v);
-void to_json(nlohmann::json& j, const QuestLayer& v);
-void from_json(const nlohmann::json& j, QuestLayer& v);
-void to_json(nlohmann::json& j, const QuestGroupLayer& v);
-void from_json(const nlohmann::json& j, QuestGroupLayer& v);
-void to_json(nlohmann::json& j, const ShopLayer& v);
-void from_json(const nlohmann::json& j, ShopLayer& v);
-void to_json(nlohmann::json& j, const IAPPackageLayer& v);
-void from_json(const nlohmann::json& j, IAPPackageLayer& v);
-void to_json(nlohmann::json& j, const IAPPackageGroupLayer& v);
-void from_json(const nlohmann::json& j, IAPPackageGroupLayer& v);
-void to_json(nlohmann::json& j, const BattlePassLevelLayer& v);
-void from_json(const nlohmann::json& j, BattlePassLevelLayer& v);
-void to_json(nlohmann::json& j, const OnlineRewardLayer& v);
-void from_json(const nlohmann::json& j, OnlineRewardLayer& v);
+ZELKO_JSON(ChestLayer)
+ZELKO_JSON(QuestLayer)
+ZELKO_JSON(QuestGroupLayer)
+ZELKO_JSON(ShopLayer)
+ZELKO_JSON(IAPPackageLayer)
+ZELKO_JSON(IAPPackageGroupLayer)
+ZELKO_JSON(BattlePassLevelLayer)
+ZELKO_JSON(OnlineRewardLayer)
 
 // One layer: from `requireValue` of its group's stat on, its entries apply.
 class LayerDetail : public BaseData {
@@ -190,9 +250,23 @@ class LayerDetail : public BaseData {
   LayerDetail() = default;
   explicit LayerDetail(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(LayerDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("groupId", groupId);
+    v("requireValue", requireValue);
+    v("onlineRewardLinkedLayer", onlineRewardLinkedLayer);
+    v("onlineRewards", onlineRewards);
+    v("chests", chests);
+    v("questGroups", questGroups);
+    v("shops", shops);
+    v("iapPackageGroups", iapPackageGroups);
+    v("arenaLinkedLayer", arenaLinkedLayer);
+    v("battlePassLevels", battlePassLevels);
+  }
 };
 
-void to_json(nlohmann::json& j, const LayerDetail& v);
-void from_json(const nlohmann::json& j, LayerDetail& v);
+ZELKO_JSON(LayerDetail)
 
 }  // namespace zelko

@@ -1,7 +1,7 @@
 #include "definitions/LayerHelper.h"
 
 #include "definitions/LayerAsset.h"
-#include "player/UserData.h"
+#include "definitions/PlayerLookup.h"
 #include "platform/Application.h"
 
 namespace zelko {
@@ -23,7 +23,7 @@ std::shared_ptr<LayerDetail> LayerHelper::GetActiveLayer(int32_t statId) {
 }
 
 void LayerHelper::UpdateActiveLayer(int32_t statId) {
-  const int32_t value = UserData::Stat(statId).AsInt();
+  const int32_t value = PlayerLookup::Stat(statId).AsInt();
   auto* asset = LayerAsset::Ins();
   auto group = asset->FindGroup(statId);
   activeLayers()[statId] = group ? asset->FindLayerByRequireValue(group->id, value) : nullptr;

@@ -1,6 +1,6 @@
 #include "definitions/LayerRewardDetail.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 
 namespace zelko {
 
@@ -9,86 +9,43 @@ constexpr const char* kTypeKey = "$type";
 constexpr const char* kLayerRewardDetail = "LayerRewardDetail";
 }  // namespace
 
-void to_json(nlohmann::json& j, const LayerRewardDetail& v) {
-  to_json(j, static_cast<const RewardDetail&>(v));
-  j["layerId"] = v.layerId;
+ZELKO_JSON_DEFINE(LayerRewardDetail)
+ZELKO_JSON_DEFINE(LayerRewardList)
+
+// ---- bundles with their kind ----
+
+void json_write(nlohmann::json& j, const std::shared_ptr<RewardDetail>& reward,
+                json_io::Exactly<std::shared_ptr<RewardDetail>>) {
+  if (!reward) {
+    j = nullptr;
+  } else if (auto layer = std::dynamic_pointer_cast<LayerRewardDetail>(reward)) {
+    j = json_io::Write(*layer);
+    j[kTypeKey] = kLayerRewardDetail;
+  } else {
+    j = json_io::Write(*reward);
+  }
 }
 
-void from_json(const nlohmann::json& j, LayerRewardDetail& v) {
-  from_json(j, static_cast<RewardDetail&>(v));
-  json_io::Get(j, "layerId", v.layerId);
-}
-
-void to_json(nlohmann::json& j, const LayerRewardList& v) {
-  j = nlohmann::json::object();
-  j["layerId"] = v.layerId;
-  reward_json::Put(j, "rewards", v.rewards);
-}
-
-void from_json(const nlohmann::json& j, LayerRewardList& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "layerId", v.layerId);
-  reward_json::Get(j, "rewards", v.rewards);
+bool json_read(const nlohmann::json& j, std::shared_ptr<RewardDetail>& out, const json_io::Reader& at,
+               json_io::Exactly<std::shared_ptr<RewardDetail>>) {
+  if (!j.is_object()) return at.Bad(json_io::Mismatch{json_io::Expected::Map, j});
+  std::shared_ptr<RewardDetail> reward;
+  if (const auto it = j.find(kTypeKey); it != j.end()) {
+    const json_io::Reader kindAt = at.At(kTypeKey);
+    std::string kind;
+    if (!json_io::Read(*it, kind, kindAt)) return false;
+    if (kind != kLayerRewardDetail) return kindAt.Bad("unknown reward kind \"" + kind + "\"");
+    reward = std::make_shared<LayerRewardDetail>();
+    if (!json_io::Read(j, static_cast<LayerRewardDetail&>(*reward), at)) return false;
+  } else {
+    reward = std::make_shared<RewardDetail>();
+    if (!json_io::Read(j, *reward, at)) return false;
+  }
+  out = std::move(reward);
+  return true;
 }
 
 namespace reward_json {
-
-nlohmann::json Write(const RewardPtr& reward) {
-  if (!reward) return nullptr;
-  if (auto layer = std::dynamic_pointer_cast<LayerRewardDetail>(reward)) {
-    nlohmann::json j = *layer;
-    j[kTypeKey] = kLayerRewardDetail;
-    return j;
-  }
-  return nlohmann::json(*reward);
-}
-
-nlohmann::json Write(const RewardList& rewards) {
-  nlohmann::json list = nlohmann::json::array();
-  for (const auto& reward : rewards) list.push_back(Write(reward));
-  return list;
-}
-
-void Read(const nlohmann::json& j, RewardPtr& out) {
-  json_io::RequireObject(j);
-  auto it = j.find(kTypeKey);
-  if (it == j.end()) {
-    auto reward = std::make_shared<RewardDetail>();
-    json_io::Read(j, *reward);
-    out = std::move(reward);
-    return;
-  }
-  std::string kind;
-  json_io::Within(kTypeKey, [&] { json_io::Read(*it, kind); });
-  if (kind != kLayerRewardDetail)
-    throw json_io::FieldError(kTypeKey, "unknown reward kind \"" + kind + "\"");
-  auto reward = std::make_shared<LayerRewardDetail>();
-  json_io::Read(j, *reward);
-  out = std::move(reward);
-}
-
-void Read(const nlohmann::json& j, RewardList& out) {
-  if (!j.is_array()) json_io::ThrowType(j, "array");
-  RewardList list(j.size());
-  for (size_t i = 0; i < list.size(); ++i)
-    json_io::Within("[" + std::to_string(i) + "]", [&] { Read(j[i], list[i]); });
-  out = std::move(list);
-}
-
-void Put(nlohmann::json& j, const char* key, const RewardPtr& reward) { j[key] = Write(reward); }
-void Put(nlohmann::json& j, const char* key, const RewardList& rewards) { j[key] = Write(rewards); }
-
-void Get(const nlohmann::json& j, std::string_view key, RewardPtr& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  json_io::Within(key, [&] { Read(*it, out); });
-}
-
-void Get(const nlohmann::json& j, std::string_view key, RewardList& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  json_io::Within(key, [&] { Read(*it, out); });
-}
 
 RewardPtr CloneReward(const RewardPtr& reward) { return reward ? CloneOf<RewardDetail>(*reward) : nullptr; }
 

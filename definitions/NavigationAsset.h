@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 
 namespace zelko {
@@ -23,6 +22,13 @@ class NavigationPath : public BaseData {
   NavigationPath() = default;
   explicit NavigationPath(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(NavigationPath)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("gameEventId", gameEventId);
+    v("delayTime", delayTime);
+  }
 };
 
 class NavigationData : public BaseData {
@@ -32,6 +38,12 @@ class NavigationData : public BaseData {
   NavigationData() = default;
   explicit NavigationData(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(NavigationData)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("paths", paths);
+  }
 };
 
 class NavigationAsset : public DesignAsset<NavigationAsset> {
@@ -39,14 +51,15 @@ class NavigationAsset : public DesignAsset<NavigationAsset> {
   std::vector<std::shared_ptr<NavigationData>> navigationDatas;
 
   std::shared_ptr<NavigationData> FindNavigationData(int32_t id) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("navigationDatas", navigationDatas);
+  }
 };
 
-void to_json(nlohmann::json& j, const NavigationPath& v);
-void from_json(const nlohmann::json& j, NavigationPath& v);
-void to_json(nlohmann::json& j, const NavigationData& v);
-void from_json(const nlohmann::json& j, NavigationData& v);
-void to_json(nlohmann::json& j, const NavigationAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, NavigationAsset& v);
+ZELKO_JSON(NavigationPath)
+ZELKO_JSON(NavigationData)
+ZELKO_JSON(NavigationAsset)
 
 }  // namespace zelko

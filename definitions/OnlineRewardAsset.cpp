@@ -1,6 +1,6 @@
 #include "definitions/OnlineRewardAsset.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/LayerDetail.h"
 #include "definitions/LayerHelper.h"
 #include "platform/Asset.h"
@@ -20,19 +20,7 @@ std::shared_ptr<RewardDetail> FirstReward(const std::vector<std::shared_ptr<Rewa
 
 std::string OnlineRewardDetail::ToString() const { return std::to_string(minutes) + " minutes"; }
 
-void to_json(nlohmann::json& j, const OnlineRewardDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["minutes"] = v.minutes;
-  j["serverId"] = v.serverId;
-  json_io::Put(j, "rewards", v.rewards);
-}
-
-void from_json(const nlohmann::json& j, OnlineRewardDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  json_io::Get(j, "minutes", v.minutes);
-  json_io::Get(j, "serverId", v.serverId);
-  json_io::Get(j, "rewards", v.rewards);
-}
+ZELKO_JSON_DEFINE(OnlineRewardDetail)
 
 std::shared_ptr<OnlineRewardDetail> OnlineRewardAsset::Find(int32_t onlineRewardId) const {
   return data_detail::FirstById(onlineRewards, onlineRewardId);
@@ -59,26 +47,6 @@ std::shared_ptr<LayerDetail> OnlineRewardAsset::GetLayerById(int32_t layerId) co
   return LayerHelper::LayerOf(layerEnabled, layerGroupId, layerId);
 }
 
-void to_json(nlohmann::json& j, const OnlineRewardAsset& v) {
-  j = nlohmann::json::object();
-  j["layerEnabled"] = v.layerEnabled;
-  j["layerGroupId"] = v.layerGroupId;
-  json_io::Put(j, "onlineRewards", v.onlineRewards);
-}
-
-void from_json(const nlohmann::json& j, OnlineRewardAsset& v) {
-  bool layerEnabled = false;
-  int32_t layerGroupId = -1;
-  decltype(v.onlineRewards) onlineRewards;
-  const bool ok = json_io::ReadAsset(j, "OnlineRewardAsset", [&] {
-    json_io::Get(j, "layerEnabled", layerEnabled);
-    json_io::Get(j, "layerGroupId", layerGroupId);
-    json_io::Get(j, "onlineRewards", onlineRewards);
-  });
-  if (!ok) return;
-  v.layerEnabled = layerEnabled;
-  v.layerGroupId = layerGroupId;
-  v.onlineRewards = std::move(onlineRewards);
-}
+ZELKO_JSON_DEFINE(OnlineRewardAsset)
 
 }  // namespace zelko

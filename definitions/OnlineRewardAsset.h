@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/Reward.h"
 
@@ -31,10 +30,17 @@ class OnlineRewardDetail : public BaseData {
   int32_t Seconds() const { return minutes * 60; }
   // "5 minutes"
   std::string ToString() const override;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("minutes", minutes);
+    v("serverId", serverId);
+    v("rewards", rewards);
+  }
 };
 
-void to_json(nlohmann::json& j, const OnlineRewardDetail& v);
-void from_json(const nlohmann::json& j, OnlineRewardDetail& v);
+ZELKO_JSON(OnlineRewardDetail)
 
 class OnlineRewardAsset : public DesignAsset<OnlineRewardAsset> {
  public:
@@ -54,10 +60,15 @@ class OnlineRewardAsset : public DesignAsset<OnlineRewardAsset> {
   std::shared_ptr<LayerDetail> GetActiveLayer() const;
   // With layerEnabled and a layer group: that group's layer `layerId`; else none.
   std::shared_ptr<LayerDetail> GetLayerById(int32_t layerId) const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("layerEnabled", layerEnabled);
+    v("layerGroupId", layerGroupId);
+    v("onlineRewards", onlineRewards);
+  }
 };
 
-void to_json(nlohmann::json& j, const OnlineRewardAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, OnlineRewardAsset& v);
+ZELKO_JSON(OnlineRewardAsset)
 
 }  // namespace zelko

@@ -2,7 +2,7 @@
 // The refresh period and the limit of refresh rules (quest groups, package groups).
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
+#include "core/util/Record.h"
 
 namespace zelko {
 
@@ -13,17 +13,27 @@ enum class LimitType : int32_t { Unlimit = 0, ByAmount = 1 };
 struct PeriodConfig {
   PeriodType type = PeriodType::Day;
   int32_t duration = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("duration", duration);
+  }
 };
 
 // With ByAmount, `value` is the amount (a package group's refresh makes that many packages).
 struct LimitConfig {
   LimitType type = LimitType::Unlimit;
   int32_t value = -1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("value", value);
+  }
 };
 
-void to_json(nlohmann::json& j, const PeriodConfig& v);
-void from_json(const nlohmann::json& j, PeriodConfig& v);
-void to_json(nlohmann::json& j, const LimitConfig& v);
-void from_json(const nlohmann::json& j, LimitConfig& v);
+ZELKO_JSON(PeriodConfig)
+ZELKO_JSON(LimitConfig)
 
 }  // namespace zelko

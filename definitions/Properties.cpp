@@ -1,15 +1,12 @@
 #include "definitions/Properties.h"
 
 #include "core/util/PoolSystem.h"
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 std::string ToString(AssetType type) {
   switch (type) {
@@ -80,144 +77,14 @@ platform::Task<void> AssetReferenceDetail::LoadAssetAsync() {
 
 // ---- JSON ----
 
-void to_json(nlohmann::json& j, const AttributeDefinition& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "displayIcon", v.displayIcon);
-  j["deletable"] = v.deletable;
-  j["sync"] = v.sync;
-  Put(j, "type", v.type);
-  Put(j, "initValue", v.initValue);
-  j["colWidth"] = v.colWidth;
-}
-
-void from_json(const nlohmann::json& j, AttributeDefinition& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "displayIcon", v.displayIcon);
-  Get(j, "deletable", v.deletable);
-  Get(j, "sync", v.sync);
-  Get(j, "type", v.type);
-  Get(j, "initValue", v.initValue);
-  Get(j, "colWidth", v.colWidth);
-}
-
-void to_json(nlohmann::json& j, const ReferenceDefinition& v) {
-  to_json(j, static_cast<const BaseDefinition&>(v));
-  j["itemDefinitionId"] = v.itemDefinitionId;
-  j["colWidth"] = v.colWidth;
-}
-
-void from_json(const nlohmann::json& j, ReferenceDefinition& v) {
-  from_json(j, static_cast<BaseDefinition&>(v));
-  Get(j, "itemDefinitionId", v.itemDefinitionId);
-  Get(j, "colWidth", v.colWidth);
-}
-
-void to_json(nlohmann::json& j, const AssetReferenceDefinition& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "displayIcon", v.displayIcon);
-  Put(j, "type", v.type);
-  j["colWidth"] = v.colWidth;
-}
-
-void from_json(const nlohmann::json& j, AssetReferenceDefinition& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "displayIcon", v.displayIcon);
-  Get(j, "type", v.type);
-  Get(j, "colWidth", v.colWidth);
-}
-
-void to_json(nlohmann::json& j, const EnumDefinition& v) {
-  to_json(j, static_cast<const BaseDefinition&>(v));
-  Put(j, "stringList", v.stringList);
-  j["colWidth"] = v.colWidth;
-}
-
-void from_json(const nlohmann::json& j, EnumDefinition& v) {
-  from_json(j, static_cast<BaseDefinition&>(v));
-  Get(j, "stringList", v.stringList);
-  Get(j, "colWidth", v.colWidth);
-}
-
-void to_json(nlohmann::json& j, const EnumPropertyDefinition& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["definitionId"] = v.definitionId;
-  j["savable"] = v.savable;
-  j["distinct"] = v.distinct;
-  j["colWidth"] = v.colWidth;
-}
-
-void from_json(const nlohmann::json& j, EnumPropertyDefinition& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "definitionId", v.definitionId);
-  Get(j, "savable", v.savable);
-  Get(j, "distinct", v.distinct);
-  Get(j, "colWidth", v.colWidth);
-}
-
-void to_json(nlohmann::json& j, const AttributeDetail& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["name"] = v.name;
-  Put(j, "value", v.value);
-}
-
-void from_json(const nlohmann::json& j, AttributeDetail& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "name", v.name);
-  Get(j, "value", v.value);
-}
-
-void to_json(nlohmann::json& j, const ReferenceDetail& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["name"] = v.name;
-  j["itemDefinitionId"] = v.itemDefinitionId;
-  j["referenceId"] = v.referenceId;
-}
-
-void from_json(const nlohmann::json& j, ReferenceDetail& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "name", v.name);
-  Get(j, "itemDefinitionId", v.itemDefinitionId);
-  Get(j, "referenceId", v.referenceId);
-}
-
-void to_json(nlohmann::json& j, const EnumDetail& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["name"] = v.name;
-  j["definitionId"] = v.definitionId;
-  j["distinct"] = v.distinct;
-}
-
-void from_json(const nlohmann::json& j, EnumDetail& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "name", v.name);
-  Get(j, "definitionId", v.definitionId);
-  Get(j, "distinct", v.distinct);
-}
-
-void to_json(nlohmann::json& j, const AssetReferenceDetail& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["name"] = v.name;
-  Put(j, "type", v.type);
-  Put(j, "assetReference", v.assetReference);
-}
-
-void from_json(const nlohmann::json& j, AssetReferenceDetail& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "name", v.name);
-  Get(j, "type", v.type);
-  Get(j, "assetReference", v.assetReference);
-}
+ZELKO_JSON_DEFINE(AttributeDefinition)
+ZELKO_JSON_DEFINE(ReferenceDefinition)
+ZELKO_JSON_DEFINE(AssetReferenceDefinition)
+ZELKO_JSON_DEFINE(EnumDefinition)
+ZELKO_JSON_DEFINE(EnumPropertyDefinition)
+ZELKO_JSON_DEFINE(AttributeDetail)
+ZELKO_JSON_DEFINE(ReferenceDetail)
+ZELKO_JSON_DEFINE(EnumDetail)
+ZELKO_JSON_DEFINE(AssetReferenceDetail)
 
 }  // namespace zelko

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/util/AssetReferenceExt.h"
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/StatValue.h"
 #include "platform/Addressables.h"
@@ -38,6 +37,18 @@ class AttributeDefinition : public BaseData {
   explicit AttributeDefinition(std::string name) : BaseData(std::move(name)) {}
   AttributeDefinition(std::string name, AttributeType type_) : BaseData(std::move(name)), type(type_) {}
   ZELKO_CLONE_DATA(AttributeDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("displayIcon", displayIcon);
+    v("deletable", deletable);
+    v("sync", sync);
+    v("type", type);
+    v("initValue", initValue);
+    v("colWidth", colWidth);
+  }
 };
 
 class ReferenceDefinition : public BaseDefinition {
@@ -48,6 +59,13 @@ class ReferenceDefinition : public BaseDefinition {
   ReferenceDefinition() = default;
   explicit ReferenceDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(ReferenceDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("itemDefinitionId", itemDefinitionId);
+    v("colWidth", colWidth);
+  }
 };
 
 class AssetReferenceDefinition : public BaseData {
@@ -60,6 +78,15 @@ class AssetReferenceDefinition : public BaseData {
   AssetReferenceDefinition() = default;
   explicit AssetReferenceDefinition(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(AssetReferenceDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("displayIcon", displayIcon);
+    v("type", type);
+    v("colWidth", colWidth);
+  }
 };
 
 // The values of an enumeration; kept in the core game definitions.
@@ -71,6 +98,13 @@ class EnumDefinition : public BaseDefinition {
   EnumDefinition() = default;
   explicit EnumDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(EnumDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("stringList", stringList);
+    v("colWidth", colWidth);
+  }
 };
 
 class EnumPropertyDefinition : public BaseData {
@@ -87,20 +121,24 @@ class EnumPropertyDefinition : public BaseData {
   // The enumeration of `definitionId` in the core game definitions, cached once found.
   std::shared_ptr<EnumDefinition> Definition() const;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("definitionId", definitionId);
+    v("savable", savable);
+    v("distinct", distinct);
+    v("colWidth", colWidth);
+  }
+
  private:
   mutable std::shared_ptr<EnumDefinition> definition_;
 };
 
-void to_json(nlohmann::json& j, const AttributeDefinition& v);
-void from_json(const nlohmann::json& j, AttributeDefinition& v);
-void to_json(nlohmann::json& j, const ReferenceDefinition& v);
-void from_json(const nlohmann::json& j, ReferenceDefinition& v);
-void to_json(nlohmann::json& j, const AssetReferenceDefinition& v);
-void from_json(const nlohmann::json& j, AssetReferenceDefinition& v);
-void to_json(nlohmann::json& j, const EnumDefinition& v);
-void from_json(const nlohmann::json& j, EnumDefinition& v);
-void to_json(nlohmann::json& j, const EnumPropertyDefinition& v);
-void from_json(const nlohmann::json& j, EnumPropertyDefinition& v);
+ZELKO_JSON(AttributeDefinition)
+ZELKO_JSON(ReferenceDefinition)
+ZELKO_JSON(AssetReferenceDefinition)
+ZELKO_JSON(EnumDefinition)
+ZELKO_JSON(EnumPropertyDefinition)
 
 // ---- details: `id` is the definition's id ----
 
@@ -113,6 +151,13 @@ class AttributeDetail {
   AttributeDetail() = default;
   explicit AttributeDetail(const AttributeDefinition& definition)
       : id(definition.id), name(definition.name), value(definition.initValue) {}
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("value", value);
+  }
 };
 
 class ReferenceDetail {
@@ -125,6 +170,14 @@ class ReferenceDetail {
   ReferenceDetail() = default;
   explicit ReferenceDetail(const ReferenceDefinition& definition)
       : id(definition.id), name(definition.name), itemDefinitionId(definition.itemDefinitionId) {}
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("itemDefinitionId", itemDefinitionId);
+    v("referenceId", referenceId);
+  }
 };
 
 class EnumDetail {
@@ -141,6 +194,14 @@ class EnumDetail {
   int32_t Id() const { return id; }
   std::string ToString() const { return name; }
   std::shared_ptr<EnumDefinition> Definition() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("definitionId", definitionId);
+    v("distinct", distinct);
+  }
 
  private:
   mutable std::shared_ptr<EnumDefinition> definition_;
@@ -189,19 +250,23 @@ class AssetReferenceDetail : public std::enable_shared_from_this<AssetReferenceD
     return AssetReferenceExt::GetOrLoadAsync<T>(assetReference);
   }
 
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("type", type);
+    v("assetReference", assetReference);
+  }
+
  private:
   std::shared_ptr<platform::Object> origin_;
   bool loading_ = false;
   std::vector<platform::TaskCompletionSource<bool>> waiters_;
 };
 
-void to_json(nlohmann::json& j, const AttributeDetail& v);
-void from_json(const nlohmann::json& j, AttributeDetail& v);
-void to_json(nlohmann::json& j, const ReferenceDetail& v);
-void from_json(const nlohmann::json& j, ReferenceDetail& v);
-void to_json(nlohmann::json& j, const EnumDetail& v);
-void from_json(const nlohmann::json& j, EnumDetail& v);
-void to_json(nlohmann::json& j, const AssetReferenceDetail& v);
-void from_json(const nlohmann::json& j, AssetReferenceDetail& v);
+ZELKO_JSON(AttributeDetail)
+ZELKO_JSON(ReferenceDetail)
+ZELKO_JSON(EnumDetail)
+ZELKO_JSON(AssetReferenceDetail)
 
 }  // namespace zelko

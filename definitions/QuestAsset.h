@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/Ids.h"
+#include "core/util/Record.h"
 #include "definitions/ActionDefinition.h"
-#include "definitions/BaseData.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/PeriodConfig.h"
@@ -36,10 +35,15 @@ class StatRequireDetail {
   int64_t value = 1;
 
   bool Satify(int64_t current) const { return current >= value; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("statId", statId);
+    v("value", value);
+  }
 };
 
-void to_json(nlohmann::json& j, const StatRequireDetail& v);
-void from_json(const nlohmann::json& j, StatRequireDetail& v);
+ZELKO_JSON(StatRequireDetail)
 
 class QuestRefreshConfig {
  public:
@@ -49,10 +53,16 @@ class QuestRefreshConfig {
   int32_t maxQuest = -1;
 
   bool Enabled() const { return type != QuestRefeshType::None; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("period", period);
+    v("maxQuest", maxQuest);
+  }
 };
 
-void to_json(nlohmann::json& j, const QuestRefreshConfig& v);
-void from_json(const nlohmann::json& j, QuestRefreshConfig& v);
+ZELKO_JSON(QuestRefreshConfig)
 
 class QuestDetail : public BaseData {
  public:
@@ -81,10 +91,34 @@ class QuestDetail : public BaseData {
   QuestDetail() = default;
   QuestDetail(std::string name, int32_t groupId_) : BaseData(std::move(name)), groupId(groupId_) {}
   ZELKO_CLONE_DATA(QuestDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("groupId", groupId);
+    v("displayName", displayName);
+    v("description", description);
+    v("icon", icon);
+    v("activeOnLoad", activeOnLoad);
+    v("removeOnClaimed", removeOnClaimed);
+    v("showAlways", showAlways);
+    v("serverId", serverId);
+    v("require", require);
+    v("requires", requires_);
+    v("useMultiActions", useMultiActions);
+    v("statRequire", statRequire);
+    v("reward", reward);
+    v("activeOnCompleteds", activeOnCompleteds);
+    v("slot", slot);
+    v("point", point);
+    v("pointEnabled", pointEnabled);
+    v("silent", silent);
+    v("isNavigation", isNavigation);
+    v("navigationId", navigationId);
+  }
 };
 
-void to_json(nlohmann::json& j, const QuestDetail& v);
-void from_json(const nlohmann::json& j, QuestDetail& v);
+ZELKO_JSON(QuestDetail)
 
 class QuestGroupDetail : public BaseData {
  public:
@@ -106,10 +140,28 @@ class QuestGroupDetail : public BaseData {
   QuestGroupDetail() = default;
   explicit QuestGroupDetail(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(QuestGroupDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("refreshConfig", refreshConfig);
+    v("activeOnLoad", activeOnLoad);
+    v("removeOnCompleted", removeOnCompleted);
+    v("layerEnabled", layerEnabled);
+    v("serverId", serverId);
+    v("type", type);
+    v("pointIcon", pointIcon);
+    v("pointEnabled", pointEnabled);
+    v("pointRewardOnly", pointRewardOnly);
+    v("pointAutoClaimed", pointAutoClaimed);
+    v("pointRewards", pointRewards);
+    v("activeOnCompleteds", activeOnCompleteds);
+    v("drawMethod", drawMethod);
+    v("silent", silent);
+  }
 };
 
-void to_json(nlohmann::json& j, const QuestGroupDetail& v);
-void from_json(const nlohmann::json& j, QuestGroupDetail& v);
+ZELKO_JSON(QuestGroupDetail)
 
 class QuestGroupDefinition : public BaseDefinition {
  public:
@@ -118,10 +170,15 @@ class QuestGroupDefinition : public BaseDefinition {
   QuestGroupDefinition() = default;
   explicit QuestGroupDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(QuestGroupDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("period", period);
+  }
 };
 
-void to_json(nlohmann::json& j, const QuestGroupDefinition& v);
-void from_json(const nlohmann::json& j, QuestGroupDefinition& v);
+ZELKO_JSON(QuestGroupDefinition)
 
 class QuestAsset : public BaseGroupAsset<QuestAsset, QuestDetail, QuestGroupDetail> {
  public:
@@ -135,10 +192,15 @@ class QuestAsset : public BaseGroupAsset<QuestAsset, QuestDetail, QuestGroupDeta
   std::shared_ptr<LayerDetail> GetActiveLayer() const;
   // The first entry for the group in layer `layerId`; none when either is missing.
   std::shared_ptr<QuestGroupLayer> GetQuestGroupLayer(int32_t layerId, int32_t groupId) const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseGroupAsset::Fields(v);
+    v("layerGroupId", layerGroupId);
+    v("layerEnabled", layerEnabled);
+  }
 };
 
-void to_json(nlohmann::json& j, const QuestAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, QuestAsset& v);
+ZELKO_JSON(QuestAsset)
 
 }  // namespace zelko

@@ -4,16 +4,13 @@
 #include <limits>
 
 #include "core/util/ListExt.h"
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/ItemAsset.h"
+#include "definitions/PlayerLookup.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
-#include "player/UserInventory.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 std::shared_ptr<ItemDetail> RandomContentDetail::Item() const { return ItemAsset::Ins()->Find(contentId); }
 
@@ -30,8 +27,7 @@ std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom(std::vector<int32_t>
       continue;
     }
     if (entry->type != RandomContentType::Item) continue;
-    auto owned = UserInventory::Find<zelko::Item>(entry->contentId);
-    if (owned && !owned->Locked()) candidates.push_back(entry);
+    if (PlayerLookup::OwnsUnlockedItem(entry->contentId)) candidates.push_back(entry);
   }
   if (candidates.empty()) return nullptr;
 
@@ -72,54 +68,9 @@ std::shared_ptr<RandomContentDetail> RandomDetail::PickWeighted(
   return sortedCandidates.front();
 }
 
-void to_json(nlohmann::json& j, const DistinctStat& v) { j = nlohmann::json{{"id", v.id}, {"value", v.value}}; }
-
-void from_json(const nlohmann::json& j, DistinctStat& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "value", v.value);
-}
-
-void to_json(nlohmann::json& j, const DistinctEnum& v) { j = nlohmann::json{{"id", v.id}, {"value", v.value}}; }
-
-void from_json(const nlohmann::json& j, DistinctEnum& v) {
-  json_io::RequireObject(j);
-  Get(j, "id", v.id);
-  Get(j, "value", v.value);
-}
-
-void to_json(nlohmann::json& j, const RandomContentDetail& v) {
-  j = nlohmann::json::object();
-  j["itemDefinitionId"] = v.itemDefinitionId;
-  j["contentId"] = v.contentId;
-  Put(j, "type", v.type);
-  Put(j, "stats", v.stats);
-  j["weight"] = v.weight;
-  j["probability"] = v.probability;
-}
-
-void from_json(const nlohmann::json& j, RandomContentDetail& v) {
-  json_io::RequireObject(j);
-  Get(j, "itemDefinitionId", v.itemDefinitionId);
-  Get(j, "contentId", v.contentId);
-  Get(j, "type", v.type);
-  Get(j, "stats", v.stats);
-  Get(j, "weight", v.weight);
-  Get(j, "probability", v.probability);
-}
-
-void to_json(nlohmann::json& j, const RandomDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "icon", v.icon);
-  Put(j, "randoms", v.randoms);
-}
-
-void from_json(const nlohmann::json& j, RandomDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "icon", v.icon);
-  Get(j, "randoms", v.randoms);
-}
+ZELKO_JSON_DEFINE(DistinctStat)
+ZELKO_JSON_DEFINE(DistinctEnum)
+ZELKO_JSON_DEFINE(RandomContentDetail)
+ZELKO_JSON_DEFINE(RandomDetail)
 
 }  // namespace zelko

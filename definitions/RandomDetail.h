@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/ItemFilter.h"
 
@@ -26,6 +25,12 @@ struct DistinctStat {
 
   DistinctStat() = default;
   DistinctStat(int32_t id_, int32_t value_) : id(id_), value(value_) {}
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("value", value);
+  }
 };
 
 struct DistinctEnum {
@@ -35,12 +40,16 @@ struct DistinctEnum {
 
   DistinctEnum() = default;
   DistinctEnum(int32_t id_, uint8_t value_) : id(id_), value(value_) {}
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("value", value);
+  }
 };
 
-void to_json(nlohmann::json& j, const DistinctStat& v);
-void from_json(const nlohmann::json& j, DistinctStat& v);
-void to_json(nlohmann::json& j, const DistinctEnum& v);
-void from_json(const nlohmann::json& j, DistinctEnum& v);
+ZELKO_JSON(DistinctStat)
+ZELKO_JSON(DistinctEnum)
 
 class RandomContentDetail {
  public:
@@ -54,10 +63,19 @@ class RandomContentDetail {
   float probability = 0;
 
   std::shared_ptr<ItemDetail> Item() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("itemDefinitionId", itemDefinitionId);
+    v("contentId", contentId);
+    v("type", type);
+    v("stats", stats);
+    v("weight", weight);
+    v("probability", probability);
+  }
 };
 
-void to_json(nlohmann::json& j, const RandomContentDetail& v);
-void from_json(const nlohmann::json& j, RandomContentDetail& v);
+ZELKO_JSON(RandomContentDetail)
 
 class RandomDetail : public BaseData {
  public:
@@ -80,11 +98,18 @@ class RandomDetail : public BaseData {
   static std::shared_ptr<RandomContentDetail> PickWeighted(
       const std::vector<std::shared_ptr<RandomContentDetail>>& sortedCandidates, float r);
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("icon", icon);
+    v("randoms", randoms);
+  }
+
  private:
   std::shared_ptr<RandomContentDetail> DoRandom(std::vector<int32_t>& tablesDrawing) const;
 };
 
-void to_json(nlohmann::json& j, const RandomDetail& v);
-void from_json(const nlohmann::json& j, RandomDetail& v);
+ZELKO_JSON(RandomDetail)
 
 }  // namespace zelko

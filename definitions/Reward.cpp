@@ -4,16 +4,13 @@
 
 #include "core/util/NumberExt.h"
 #include "core/util/StringExt.h"
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "definitions/ItemAsset.h"
 #include "definitions/UserPropertyAsset.h"
 #include "platform/Random.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 
@@ -108,71 +105,11 @@ SpriteRef StatReward::Icon() const {
   return icon_.value;
 }
 
-void to_json(nlohmann::json& j, const BaseReward& v) {
-  j = nlohmann::json::object();
-  j["contentId"] = v.contentId;
-  j["icon"] = v.icon;
-  j["amount"] = v.amount;
-  j["useRange"] = v.useRange;
-}
-
-void from_json(const nlohmann::json& j, BaseReward& v) {
-  json_io::RequireObject(j);
-  Get(j, "contentId", v.contentId);
-  Get(j, "icon", v.icon);
-  json_io::Within("amount", [&] {
-    if (auto it = j.find("amount"); it != j.end()) {
-      // Strict: a range is an object of two numbers.
-      json_io::RequireObject(*it);
-      Get(*it, "min", v.amount.min);
-      Get(*it, "max", v.amount.max);
-    }
-  });
-  Get(j, "useRange", v.useRange);
-}
-
-void to_json(nlohmann::json& j, const CurrencyReward& v) { to_json(j, static_cast<const BaseReward&>(v)); }
-void from_json(const nlohmann::json& j, CurrencyReward& v) { from_json(j, static_cast<BaseReward&>(v)); }
-
-void to_json(nlohmann::json& j, const ItemReward& v) {
-  to_json(j, static_cast<const BaseReward&>(v));
-  Put(j, "type", v.type);
-  j["definitionId"] = v.definitionId;
-  Put(j, "stats", v.stats);
-  j["probability"] = v.probability;
-}
-
-void from_json(const nlohmann::json& j, ItemReward& v) {
-  from_json(j, static_cast<BaseReward&>(v));
-  Get(j, "type", v.type);
-  Get(j, "definitionId", v.definitionId);
-  Get(j, "stats", v.stats);
-  Get(j, "probability", v.probability);
-}
-
-void to_json(nlohmann::json& j, const ChestReward& v) {
-  to_json(j, static_cast<const BaseReward&>(v));
-  j["useKey"] = v.useKey;
-}
-
-void from_json(const nlohmann::json& j, ChestReward& v) {
-  from_json(j, static_cast<BaseReward&>(v));
-  Get(j, "useKey", v.useKey);
-}
-
-void to_json(nlohmann::json& j, const StatReward& v) {
-  to_json(j, static_cast<const BaseReward&>(v));
-  j["displayName"] = v.displayName;
-  j["value"] = v.value;
-  Put(j, "applyType", v.applyType);
-}
-
-void from_json(const nlohmann::json& j, StatReward& v) {
-  from_json(j, static_cast<BaseReward&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "value", v.value);
-  Get(j, "applyType", v.applyType);
-}
+ZELKO_JSON_DEFINE(BaseReward)
+ZELKO_JSON_DEFINE(CurrencyReward)
+ZELKO_JSON_DEFINE(ItemReward)
+ZELKO_JSON_DEFINE(ChestReward)
+ZELKO_JSON_DEFINE(StatReward)
 
 // ---- views ----
 
@@ -258,21 +195,7 @@ const RewardDetail::RewardObjects& RewardDetail::rewards() const {
   return *_rewards.value;
 }
 
-void to_json(nlohmann::json& j, const RewardDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  Put(j, "chests", v.chests);
-  Put(j, "currencies", v.currencies);
-  Put(j, "items", v.items);
-  Put(j, "stats", v.stats);
-}
-
-void from_json(const nlohmann::json& j, RewardDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "chests", v.chests);
-  Get(j, "currencies", v.currencies);
-  Get(j, "items", v.items);
-  Get(j, "stats", v.stats);
-}
+ZELKO_JSON_DEFINE(RewardDetail)
 
 std::shared_ptr<PointReward> PointReward::Clone() const {
   auto copy = std::make_shared<PointReward>();
@@ -281,16 +204,6 @@ std::shared_ptr<PointReward> PointReward::Clone() const {
   return copy;
 }
 
-void to_json(nlohmann::json& j, const PointReward& v) {
-  j = nlohmann::json::object();
-  j["point"] = v.point;
-  Put(j, "reward", v.reward);
-}
-
-void from_json(const nlohmann::json& j, PointReward& v) {
-  json_io::RequireObject(j);
-  Get(j, "point", v.point);
-  Get(j, "reward", v.reward);
-}
+ZELKO_JSON_DEFINE(PointReward)
 
 }  // namespace zelko

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/Range.h"
-#include "definitions/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/RandomDetail.h"
 #include "platform/GameObject.h"
@@ -54,6 +53,14 @@ class BaseReward : public Cloneable {
 
   // "{0}~{1}" of the bounds with useRange, else the short notation of amount.min (up to six digits).
   std::string AmountString() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("contentId", contentId);
+    v("icon", icon);
+    v("amount", amount);
+    v("useRange", useRange);
+  }
 };
 
 class CurrencyReward : public BaseReward {
@@ -65,6 +72,11 @@ class CurrencyReward : public BaseReward {
   SpriteRef Icon() const;
   // The currency's name, or empty; kept after the first read, also when empty.
   std::string DisplayName() const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseReward::Fields(v);
+  }
 
  private:
   mutable reward_detail::Cache<SpriteRef> icon_;
@@ -93,6 +105,15 @@ class ItemReward : public BaseReward {
   UIItemDetail* Prefab() const;
   // Looked up on every read: the item's name or the table's display name; empty when missing.
   std::string DisplayName() const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseReward::Fields(v);
+    v("type", type);
+    v("definitionId", definitionId);
+    v("stats", stats);
+    v("probability", probability);
+  }
 
  private:
   mutable reward_detail::Cache<SpriteRef> icon_;
@@ -125,6 +146,12 @@ class ChestReward : public BaseReward {
   static void SetChestLookup(ChestLookup lookup);
   static std::optional<ChestLook> LookUpChest(int32_t chestId);
 
+  template <class V>
+  void Fields(V& v) {
+    BaseReward::Fields(v);
+    v("useKey", useKey);
+  }
+
  private:
   mutable reward_detail::Cache<SpriteRef> icon_;
   mutable reward_detail::Cache<std::optional<std::string>> displayName_;
@@ -143,20 +170,23 @@ class StatReward : public BaseReward {
   // The player stat definition's display icon, kept once found.
   SpriteRef Icon() const;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseReward::Fields(v);
+    v("displayName", displayName);
+    v("value", value);
+    v("applyType", applyType);
+  }
+
  private:
   mutable reward_detail::Cache<SpriteRef> icon_;
 };
 
-void to_json(nlohmann::json& j, const BaseReward& v);
-void from_json(const nlohmann::json& j, BaseReward& v);
-void to_json(nlohmann::json& j, const CurrencyReward& v);
-void from_json(const nlohmann::json& j, CurrencyReward& v);
-void to_json(nlohmann::json& j, const ItemReward& v);
-void from_json(const nlohmann::json& j, ItemReward& v);
-void to_json(nlohmann::json& j, const ChestReward& v);
-void from_json(const nlohmann::json& j, ChestReward& v);
-void to_json(nlohmann::json& j, const StatReward& v);
-void from_json(const nlohmann::json& j, StatReward& v);
+ZELKO_JSON(BaseReward)
+ZELKO_JSON(CurrencyReward)
+ZELKO_JSON(ItemReward)
+ZELKO_JSON(ChestReward)
+ZELKO_JSON(StatReward)
 
 // One entry of a bundle as the reward screens show it; only the field of `type` is set.
 class RewardObject {
@@ -207,12 +237,28 @@ class RewardDetail : public BaseData {
   // added afterwards do not appear.
   const RewardObjects& rewards() const;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("chests", chests);
+    v("currencies", currencies);
+    v("items", items);
+    v("stats", stats);
+  }
+
  private:
   mutable reward_detail::Cache<std::optional<RewardObjects>> _rewards;
 };
 
-void to_json(nlohmann::json& j, const RewardDetail& v);
-void from_json(const nlohmann::json& j, RewardDetail& v);
+ZELKO_JSON(RewardDetail)
+
+// A bundle is kept with its kind: a plain bundle as it is, a LayerRewardDetail with "$type":
+// "LayerRewardDetail" (an unknown kind does not read). A missing bundle is written as null, which
+// does not read back.
+void json_write(nlohmann::json& j, const std::shared_ptr<RewardDetail>& reward,
+                json_io::Exactly<std::shared_ptr<RewardDetail>>);
+bool json_read(const nlohmann::json& j, std::shared_ptr<RewardDetail>& out, const json_io::Reader& at,
+               json_io::Exactly<std::shared_ptr<RewardDetail>>);
 
 // A reward reached at a point total (quest groups, spin wheels).
 class PointReward {
@@ -223,9 +269,14 @@ class PointReward {
   virtual ~PointReward() = default;
   // The same point and a copy of the bundle with a fresh id.
   virtual std::shared_ptr<PointReward> Clone() const;
+
+  template <class V>
+  void Fields(V& v) {
+    v("point", point);
+    v("reward", reward);
+  }
 };
 
-void to_json(nlohmann::json& j, const PointReward& v);
-void from_json(const nlohmann::json& j, PointReward& v);
+ZELKO_JSON(PointReward)
 
 }  // namespace zelko

@@ -4,9 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/Reward.h"
 
@@ -19,20 +18,29 @@ class InviteReward : public Cloneable {
   std::shared_ptr<RewardDetail> rewardDetail = std::make_shared<RewardDetail>();
 
   ZELKO_CLONE_VALUE(InviteReward)
+
+  template <class V>
+  void Fields(V& v) {
+    v("require", require);
+    v("rewardDetail", rewardDetail);
+  }
 };
 
-void to_json(nlohmann::json& j, const InviteReward& v);
-void from_json(const nlohmann::json& j, InviteReward& v);
+ZELKO_JSON(InviteReward)
 
 class RewardAsset : public DesignAsset<RewardAsset> {
  public:
   // Nothing reads it.
   bool testInviteReward = false;
   std::vector<std::shared_ptr<InviteReward>> inviteRewards;
+
+  template <class V>
+  void Fields(V& v) {
+    v("testInviteReward", testInviteReward);
+    v("inviteRewards", inviteRewards);
+  }
 };
 
-void to_json(nlohmann::json& j, const RewardAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, RewardAsset& v);
+ZELKO_JSON(RewardAsset)
 
 }  // namespace zelko

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "definitions/LayerAsset.h"
 #include "definitions/LayerHelper.h"
@@ -11,9 +11,6 @@
 #include "platform/Log.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 platform::AssetTypeRegistrar<ShopAsset> registrar("ShopAsset");
@@ -49,43 +46,9 @@ PriceConfig operator*(const PriceConfig& price, float multiply) {
   return PriceConfig(price.currencyId, value);
 }
 
-void to_json(nlohmann::json& j, const PriceConfig& v) {
-  j = nlohmann::json::object();
-  j["currencyId"] = v.currencyId;
-  j["value"] = v.value;
-}
-
-void from_json(const nlohmann::json& j, PriceConfig& v) {
-  json_io::RequireObject(j);
-  Get(j, "currencyId", v.currencyId);
-  Get(j, "value", v.value);
-}
-
-void to_json(nlohmann::json& j, const ShopDefinition& v) {
-  to_json(j, static_cast<const BaseDefinition&>(v));
-  Put(j, "type", v.type);
-  j["itemDefinitionId"] = v.itemDefinitionId;
-}
-
-void from_json(const nlohmann::json& j, ShopDefinition& v) {
-  from_json(j, static_cast<BaseDefinition&>(v));
-  Get(j, "type", v.type);
-  Get(j, "itemDefinitionId", v.itemDefinitionId);
-}
-
-void to_json(nlohmann::json& j, const ShopRotateConfig& v) {
-  j = nlohmann::json::object();
-  j["enabled"] = v.enabled;
-  j["maxSlot"] = v.maxSlot;
-  j["period"] = v.period;
-}
-
-void from_json(const nlohmann::json& j, ShopRotateConfig& v) {
-  json_io::RequireObject(j);
-  Get(j, "enabled", v.enabled);
-  Get(j, "maxSlot", v.maxSlot);
-  Get(j, "period", v.period);
-}
+ZELKO_JSON_DEFINE(PriceConfig)
+ZELKO_JSON_DEFINE(ShopDefinition)
+ZELKO_JSON_DEFINE(ShopRotateConfig)
 
 std::shared_ptr<ShopDefinition> ShopDetail::GetDefinition(int32_t id) const {
   return ShopAsset::Ins()->FindShopDefinition(id);
@@ -101,63 +64,8 @@ std::string ShopDetail::ToString() const {
   return definition ? definition->name : name;
 }
 
-void to_json(nlohmann::json& j, const ShopDetail& v) {
-  to_json(j, static_cast<const BaseDetail<ShopDefinition>&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "refreshConfig", v.refreshConfig);
-  Put(j, "type", v.type);
-  Put(j, "prefab", v.prefab);
-  j["activeOnLoad"] = v.activeOnLoad;
-  j["replacePrefab"] = v.replacePrefab;
-  j["layerEnabled"] = v.layerEnabled;
-  j["sync"] = v.sync;
-  j["removeItemOutStock"] = v.removeItemOutStock;
-}
-
-void from_json(const nlohmann::json& j, ShopDetail& v) {
-  from_json(j, static_cast<BaseDetail<ShopDefinition>&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "refreshConfig", v.refreshConfig);
-  Get(j, "type", v.type);
-  Get(j, "prefab", v.prefab);
-  Get(j, "activeOnLoad", v.activeOnLoad);
-  Get(j, "replacePrefab", v.replacePrefab);
-  Get(j, "layerEnabled", v.layerEnabled);
-  Get(j, "sync", v.sync);
-  Get(j, "removeItemOutStock", v.removeItemOutStock);
-}
-
-void to_json(nlohmann::json& j, const ShopItemDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["shopId"] = v.shopId;
-  Put(j, "icon", v.icon);
-  j["filteredId"] = v.filteredId;
-  j["contentId"] = v.contentId;
-  j["contentValue"] = v.contentValue;
-  j["quantity"] = v.quantity;
-  j["slot"] = v.slot;
-  Put(j, "prefab", v.prefab);
-  Put(j, "kind", v.kind);
-  Put(j, "type", v.type);
-  Put(j, "price", v.price);
-  j["trackingId"] = v.trackingId;
-}
-
-void from_json(const nlohmann::json& j, ShopItemDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "shopId", v.shopId);
-  Get(j, "icon", v.icon);
-  Get(j, "filteredId", v.filteredId);
-  Get(j, "contentId", v.contentId);
-  Get(j, "contentValue", v.contentValue);
-  Get(j, "quantity", v.quantity);
-  Get(j, "slot", v.slot);
-  Get(j, "prefab", v.prefab);
-  Get(j, "kind", v.kind);
-  Get(j, "type", v.type);
-  Get(j, "price", v.price);
-  Get(j, "trackingId", v.trackingId);
-}
+ZELKO_JSON_DEFINE(ShopDetail)
+ZELKO_JSON_DEFINE(ShopItemDetail)
 
 std::shared_ptr<ShopDefinition> ShopAsset::FindShopDefinition(int32_t id) const {
   return data_detail::FirstById(shopDefinitions, id);
@@ -207,35 +115,6 @@ std::shared_ptr<ShopLayer> ShopAsset::GetShopLayer(const std::shared_ptr<LayerDe
   return nullptr;
 }
 
-void to_json(nlohmann::json& j, const ShopAsset& v) {
-  j = nlohmann::json::object();
-  v.WriteGroups(j);
-  Put(j, "shopDefinitions", v.shopDefinitions);
-  j["layerEnabled"] = v.layerEnabled;
-  j["layerGroupId"] = v.layerGroupId;
-}
-
-void from_json(const nlohmann::json& j, ShopAsset& v) {
-  decltype(v.datas) datas;
-  decltype(v.groups) groups;
-  decltype(v.shopDefinitions) shopDefinitions;
-  bool layerEnabled = false;
-  int32_t layerGroupId = -1;
-  const bool ok = json_io::ReadAsset(j, "ShopAsset", [&] {
-    Get(j, "datas", datas);
-    Get(j, "groups", groups);
-    Get(j, "shopDefinitions", shopDefinitions);
-    Get(j, "layerEnabled", layerEnabled);
-    Get(j, "layerGroupId", layerGroupId);
-  });
-  if (ok) {
-    v.datas = std::move(datas);
-    v.groups = std::move(groups);
-    v.shopDefinitions = std::move(shopDefinitions);
-    v.layerEnabled = layerEnabled;
-    v.layerGroupId = layerGroupId;
-  }
-  v.OnAfterDeserialize();
-}
+ZELKO_JSON_DEFINE(ShopAsset)
 
 }  // namespace zelko

@@ -5,9 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/Currency.h"
 #include "definitions/EngineRefs.h"
@@ -37,6 +36,12 @@ class PriceConfig {
   // "<currency name> - <value>".
   std::string ToString() const;
 
+  template <class V>
+  void Fields(V& v) {
+    v("currencyId", currencyId);
+    v("value", value);
+  }
+
  private:
   mutable std::shared_ptr<CurrencyDefinition> currency_;
 };
@@ -44,8 +49,7 @@ class PriceConfig {
 // Same currency; the value multiplied in single precision and rounded half to even.
 PriceConfig operator*(const PriceConfig& price, float multiply);
 
-void to_json(nlohmann::json& j, const PriceConfig& v);
-void from_json(const nlohmann::json& j, PriceConfig& v);
+ZELKO_JSON(PriceConfig)
 
 class ShopDefinition : public BaseDefinition {
  public:
@@ -56,10 +60,16 @@ class ShopDefinition : public BaseDefinition {
   explicit ShopDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ShopDefinition(ShopItemType type_, std::string name) : BaseDefinition(std::move(name)), type(type_) {}
   ZELKO_CLONE_DATA(ShopDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("type", type);
+    v("itemDefinitionId", itemDefinitionId);
+  }
 };
 
-void to_json(nlohmann::json& j, const ShopDefinition& v);
-void from_json(const nlohmann::json& j, ShopDefinition& v);
+ZELKO_JSON(ShopDefinition)
 
 class ShopRotateConfig {
  public:
@@ -68,10 +78,16 @@ class ShopRotateConfig {
   int32_t maxSlot = 6;
   // Minutes between rotations.
   int32_t period = 1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("enabled", enabled);
+    v("maxSlot", maxSlot);
+    v("period", period);
+  }
 };
 
-void to_json(nlohmann::json& j, const ShopRotateConfig& v);
-void from_json(const nlohmann::json& j, ShopRotateConfig& v);
+ZELKO_JSON(ShopRotateConfig)
 
 class ShopDetail : public BaseDetail<ShopDefinition> {
  public:
@@ -94,10 +110,23 @@ class ShopDetail : public BaseDetail<ShopDefinition> {
   ShopItemType ItemType() const;
   // The kind's name; the shop's own name when the kind does not exist.
   std::string ToString() const override;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDetail<ShopDefinition>::Fields(v);
+    v("displayName", displayName);
+    v("refreshConfig", refreshConfig);
+    v("type", type);
+    v("prefab", prefab);
+    v("activeOnLoad", activeOnLoad);
+    v("replacePrefab", replacePrefab);
+    v("layerEnabled", layerEnabled);
+    v("sync", sync);
+    v("removeItemOutStock", removeItemOutStock);
+  }
 };
 
-void to_json(nlohmann::json& j, const ShopDetail& v);
-void from_json(const nlohmann::json& j, ShopDetail& v);
+ZELKO_JSON(ShopDetail)
 
 class ShopItemDetail : public BaseData {
  public:
@@ -119,10 +148,26 @@ class ShopItemDetail : public BaseData {
   ShopItemDetail() = default;
   explicit ShopItemDetail(std::string name) : BaseData(std::move(name)) {}
   ZELKO_CLONE_DATA(ShopItemDetail)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("shopId", shopId);
+    v("icon", icon);
+    v("filteredId", filteredId);
+    v("contentId", contentId);
+    v("contentValue", contentValue);
+    v("quantity", quantity);
+    v("slot", slot);
+    v("prefab", prefab);
+    v("kind", kind);
+    v("type", type);
+    v("price", price);
+    v("trackingId", trackingId);
+  }
 };
 
-void to_json(nlohmann::json& j, const ShopItemDetail& v);
-void from_json(const nlohmann::json& j, ShopItemDetail& v);
+ZELKO_JSON(ShopItemDetail)
 
 class ShopAsset : public BaseGroupAsset<ShopAsset, ShopItemDetail, ShopDetail> {
  public:
@@ -154,10 +199,16 @@ class ShopAsset : public BaseGroupAsset<ShopAsset, ShopItemDetail, ShopDetail> {
   std::shared_ptr<LayerDetail> GetActiveLayer() const;
   // Null for no layer or a shop that does not take layers; else the layer's first entry for the shop.
   std::shared_ptr<ShopLayer> GetShopLayer(const std::shared_ptr<LayerDetail>& layer, const ShopDetail& shop) const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseGroupAsset::Fields(v);
+    v("shopDefinitions", shopDefinitions);
+    v("layerEnabled", layerEnabled);
+    v("layerGroupId", layerGroupId);
+  }
 };
 
-void to_json(nlohmann::json& j, const ShopAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, ShopAsset& v);
+ZELKO_JSON(ShopAsset)
 
 }  // namespace zelko

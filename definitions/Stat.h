@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/StatValue.h"
 
@@ -36,10 +35,28 @@ class StatDefinition : public BaseDefinition {
   StatDefinition() = default;
   explicit StatDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(StatDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("displayName", displayName);
+    v("displayIcon", displayIcon);
+    v("type", type);
+    v("initValue", initValue);
+    v("safe", safe);
+    v("deletable", deletable);
+    v("sync", sync);
+    v("layer", layer);
+    v("progress", progress);
+    v("progressType", progressType);
+    v("lockContent", lockContent);
+    v("savable", savable);
+    v("distinct", distinct);
+    v("colWidth", colWidth);
+  }
 };
 
-void to_json(nlohmann::json& j, const StatDefinition& v);
-void from_json(const nlohmann::json& j, StatDefinition& v);
+ZELKO_JSON(StatDefinition)
 
 class StatListDefinition : public BaseDefinition {
  public:
@@ -50,10 +67,17 @@ class StatListDefinition : public BaseDefinition {
   StatListDefinition() = default;
   explicit StatListDefinition(std::string name) : BaseDefinition(std::move(name)) {}
   ZELKO_CLONE_DATA(StatListDefinition)
+
+  template <class V>
+  void Fields(V& v) {
+    BaseDefinition::Fields(v);
+    v("displayName", displayName);
+    v("displayIcon", displayIcon);
+    v("type", type);
+  }
 };
 
-void to_json(nlohmann::json& j, const StatListDefinition& v);
-void from_json(const nlohmann::json& j, StatListDefinition& v);
+ZELKO_JSON(StatListDefinition)
 
 // One stat value of a thing; `id` is its stat definition's id.
 class StatDetail {
@@ -69,10 +93,17 @@ class StatDetail {
   explicit StatDetail(std::string name_) : name(std::move(name_)) {}
 
   std::string ToString() const { return name; }
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("value", value);
+    v("distinct", distinct);
+  }
 };
 
-void to_json(nlohmann::json& j, const StatDetail& v);
-void from_json(const nlohmann::json& j, StatDetail& v);
+ZELKO_JSON(StatDetail)
 
 class StatListDetail {
  public:
@@ -83,9 +114,14 @@ class StatListDetail {
   explicit StatListDetail(std::string name_) : name(std::move(name_)) {}
 
   std::shared_ptr<StatListDetail> Clone() const { return std::make_shared<StatListDetail>(*this); }
+
+  template <class V>
+  void Fields(V& v) {
+    v("name", name);
+    v("values", values);
+  }
 };
 
-void to_json(nlohmann::json& j, const StatListDetail& v);
-void from_json(const nlohmann::json& j, StatListDetail& v);
+ZELKO_JSON(StatListDetail)
 
 }  // namespace zelko

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/LayerRewardDetail.h"
 #include "platform/Asset.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 platform::AssetTypeRegistrar<StatProgressAsset> registrar("StatProgressAsset");
@@ -80,35 +77,7 @@ std::string ProgressDetail::ToString() const {
   return "(" + std::to_string(statValue) + "," + std::to_string(requireValue) + ")";
 }
 
-void to_json(nlohmann::json& j, const ProgressDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["displayName"] = v.displayName;
-  Put(j, "icon", v.icon);
-  j["groupId"] = v.groupId;
-  j["statValue"] = v.statValue;
-  j["downgradable"] = v.downgradable;
-  j["requireValue"] = v.requireValue;
-  Put(j, "customPrefab", v.customPrefab);
-  j["unlockConditionId"] = v.unlockConditionId;
-  Put(j, "unlockContentIds", v.unlockContentIds);
-  reward_json::Put(j, "reward", v.reward);
-  reward_json::Put(j, "premiumReward", v.premiumReward);
-}
-
-void from_json(const nlohmann::json& j, ProgressDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "icon", v.icon);
-  Get(j, "groupId", v.groupId);
-  Get(j, "statValue", v.statValue);
-  Get(j, "downgradable", v.downgradable);
-  Get(j, "requireValue", v.requireValue);
-  Get(j, "customPrefab", v.customPrefab);
-  Get(j, "unlockConditionId", v.unlockConditionId);
-  Get(j, "unlockContentIds", v.unlockContentIds);
-  reward_json::Get(j, "reward", v.reward);
-  reward_json::Get(j, "premiumReward", v.premiumReward);
-}
+ZELKO_JSON_DEFINE(ProgressDetail)
 
 // ---- StatProgressGroupDetail ----
 
@@ -174,37 +143,7 @@ std::shared_ptr<StatProgressGroupDetail> StatProgressGroupDetail::LinkedGroup() 
   return found;
 }
 
-void to_json(nlohmann::json& j, const StatProgressGroupDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  Put(j, "type", v.type);
-  j["stepValue"] = v.stepValue;
-  j["statId"] = v.statId;
-  j["bufferedStatId"] = v.bufferedStatId;
-  j["progressId"] = v.progressId;
-  j["bufferedProgressId"] = v.bufferedProgressId;
-  j["accumulatable"] = v.accumulatable;
-  j["premiumReward"] = v.premiumReward;
-  j["premiumStatId"] = v.premiumStatId;
-  j["linkedProgress"] = v.linkedProgress;
-  j["linkedStatId"] = v.linkedStatId;
-  Put(j, "progresses", v.progresses);
-}
-
-void from_json(const nlohmann::json& j, StatProgressGroupDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "type", v.type);
-  Get(j, "stepValue", v.stepValue);
-  Get(j, "statId", v.statId);
-  Get(j, "bufferedStatId", v.bufferedStatId);
-  Get(j, "progressId", v.progressId);
-  Get(j, "bufferedProgressId", v.bufferedProgressId);
-  Get(j, "accumulatable", v.accumulatable);
-  Get(j, "premiumReward", v.premiumReward);
-  Get(j, "premiumStatId", v.premiumStatId);
-  Get(j, "linkedProgress", v.linkedProgress);
-  Get(j, "linkedStatId", v.linkedStatId);
-  Get(j, "progresses", v.progresses);
-}
+ZELKO_JSON_DEFINE(StatProgressGroupDetail)
 
 // ---- StatProgressAsset ----
 
@@ -270,15 +209,6 @@ void StatProgressAsset::UpdateProgressType(const std::shared_ptr<StatDefinition>
   if (auto group = FindGroupByStat(stat->id)) group->SetType(stat->progressType);
 }
 
-void to_json(nlohmann::json& j, const StatProgressAsset& v) {
-  j = nlohmann::json::object();
-  Put(j, "groups", v.groups);
-}
-
-void from_json(const nlohmann::json& j, StatProgressAsset& v) {
-  decltype(v.groups) groups;
-  const bool ok = json_io::ReadAsset(j, "StatProgressAsset", [&] { Get(j, "groups", groups); });
-  if (ok) v.groups = std::move(groups);
-}
+ZELKO_JSON_DEFINE(StatProgressAsset)
 
 }  // namespace zelko

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/BaseData.h"
 #include "core/util/Range.h"
-#include "definitions/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/DesignAsset.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/Reward.h"
@@ -62,6 +61,22 @@ class ProgressDetail : public BaseData {
   // "(statValue,requireValue)".
   std::string ToString() const override;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("icon", icon);
+    v("groupId", groupId);
+    v("statValue", statValue);
+    v("downgradable", downgradable);
+    v("requireValue", requireValue);
+    v("customPrefab", customPrefab);
+    v("unlockConditionId", unlockConditionId);
+    v("unlockContentIds", unlockContentIds);
+    v("reward", reward);
+    v("premiumReward", premiumReward);
+  }
+
  private:
   mutable std::weak_ptr<StatProgressGroupDetail> group_;
   mutable std::weak_ptr<ProgressDetail> next_;
@@ -71,8 +86,7 @@ class ProgressDetail : public BaseData {
   mutable std::optional<std::vector<std::shared_ptr<UnlockContentDetail>>> unlockContents_;
 };
 
-void to_json(nlohmann::json& j, const ProgressDetail& v);
-void from_json(const nlohmann::json& j, ProgressDetail& v);
+ZELKO_JSON(ProgressDetail)
 
 class StatProgressGroupDetail : public BaseData {
  public:
@@ -112,12 +126,28 @@ class StatProgressGroupDetail : public BaseData {
   std::shared_ptr<StatProgressGroupDetail> LinkedGroup() const;
   void SetType(StatProgressType value) { type = value; }
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("type", type);
+    v("stepValue", stepValue);
+    v("statId", statId);
+    v("bufferedStatId", bufferedStatId);
+    v("progressId", progressId);
+    v("bufferedProgressId", bufferedProgressId);
+    v("accumulatable", accumulatable);
+    v("premiumReward", premiumReward);
+    v("premiumStatId", premiumStatId);
+    v("linkedProgress", linkedProgress);
+    v("linkedStatId", linkedStatId);
+    v("progresses", progresses);
+  }
+
  private:
   mutable std::weak_ptr<StatProgressGroupDetail> linkedGroup_;
 };
 
-void to_json(nlohmann::json& j, const StatProgressGroupDetail& v);
-void from_json(const nlohmann::json& j, StatProgressGroupDetail& v);
+ZELKO_JSON(StatProgressGroupDetail)
 
 class StatProgressAsset : public DesignAsset<StatProgressAsset> {
  public:
@@ -143,12 +173,15 @@ class StatProgressAsset : public DesignAsset<StatProgressAsset> {
   void DeleteGroup(const std::shared_ptr<StatDefinition>& stat);
   void UpdateProgressType(const std::shared_ptr<StatDefinition>& stat);
 
+  template <class V>
+  void Fields(V& v) {
+    v("groups", groups);
+  }
+
  private:
   GroupPtr RequireGroupByStat(int32_t statId) const;
 };
 
-void to_json(nlohmann::json& j, const StatProgressAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, StatProgressAsset& v);
+ZELKO_JSON(StatProgressAsset)
 
 }  // namespace zelko

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "definitions/DataJson.h"
-#include "definitions/InvalidCastException.h"
+#include "core/util/RecordJson.h"
+#include "core/util/InvalidCastException.h"
 #include "platform/Culture.h"
 #include "platform/Log.h"
 
@@ -126,17 +126,7 @@ std::map<std::string, nlohmann::json> StatValue::ToDictionary() const {
 
 void StatValue::FillFromDictionary(const std::map<std::string, nlohmann::json>& map) {
   *this = StatValue(0);
-  auto take = [&](const char* key, auto& out) {
-    auto it = map.find(key);
-    if (it == map.end()) return;
-    try {
-      json_io::Read(it->second, out);
-    } catch (const nlohmann::json::exception& e) {
-      platform::Log::Error(std::string("StatValue: ") + key + ": " + e.what());
-    }
-  };
-  take("m_Type", m_Type);
-  take("m_IntValue", m_IntValue);
+  (void)json_io::ReadLenient(nlohmann::json(map), *this, json_io::DesignFormat(), "StatValue");
 }
 
 StatValue operator+(const StatValue& a, const StatValue& b) {
@@ -159,17 +149,7 @@ StatValue operator-(const StatValue& a, const StatValue& b) {
   throw InvalidCastException();
 }
 
-void to_json(nlohmann::json& j, const StatValue& v) {
-  j = nlohmann::json{{"m_Type", static_cast<int32_t>(v.m_Type)}, {"m_IntValue", v.m_IntValue}};
-}
-
-void from_json(const nlohmann::json& j, StatValue& v) {
-  json_io::RequireObject(j);
-  StatValue read;
-  json_io::Get(j, "m_Type", read.m_Type);
-  json_io::Get(j, "m_IntValue", read.m_IntValue);
-  v = read;
-}
+ZELKO_JSON_DEFINE(StatValue)
 
 // ---- AttributeValue ----
 
@@ -213,21 +193,7 @@ void AttributeValue::SetValue(const std::string& value) {
   text = value;
 }
 
-void to_json(nlohmann::json& j, const AttributeValue& v) {
-  j = nlohmann::json::object();
-  j["type"] = static_cast<int32_t>(v.type);
-  j["text"] = v.text;
-  json_io::Put(j, "sprite", v.sprite);
-  json_io::Put(j, "prefab", v.prefab);
-}
-
-void from_json(const nlohmann::json& j, AttributeValue& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "type", v.type);
-  json_io::Get(j, "text", v.text);
-  json_io::Get(j, "sprite", v.sprite);
-  json_io::Get(j, "prefab", v.prefab);
-}
+ZELKO_JSON_DEFINE(AttributeValue)
 
 }  // namespace zelko
 static_assert(sizeof(zelko::StatValue) == 8, "a stat value is one tag and one 32-bit slot");

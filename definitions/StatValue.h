@@ -5,8 +5,7 @@
 #include <map>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/EngineRefs.h"
 
 namespace zelko {
@@ -53,13 +52,19 @@ class StatValue {
 
   friend StatValue operator+(const StatValue& a, const StatValue& b);
   friend StatValue operator-(const StatValue& a, const StatValue& b);
-  friend void to_json(nlohmann::json& j, const StatValue& v);
-  friend void from_json(const nlohmann::json& j, StatValue& v);
+
+  template <class V>
+  void Fields(V& v) {
+    v("m_Type", m_Type);
+    v("m_IntValue", m_IntValue);
+  }
 
  private:
   StatValueType m_Type = StatValueType::Int;
   int32_t m_IntValue = 0;
 };
+
+ZELKO_JSON(StatValue)
 
 class AttributeValue {
  public:
@@ -92,9 +97,16 @@ class AttributeValue {
   const PrefabRef& AsPrefab() const { return prefab; }
 
   bool operator==(const AttributeValue&) const = default;
+
+  template <class V>
+  void Fields(V& v) {
+    v("type", type);
+    v("text", text);
+    v("sprite", sprite);
+    v("prefab", prefab);
+  }
 };
 
-void to_json(nlohmann::json& j, const AttributeValue& v);
-void from_json(const nlohmann::json& j, AttributeValue& v);
+ZELKO_JSON(AttributeValue)
 
 }  // namespace zelko

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "definitions/ItemAsset.h"
-#include "player/UserData.h"
+#include "definitions/PlayerLookup.h"
 #include "definitions/StatProgressAsset.h"
 #include "definitions/UserPropertyAsset.h"
 #include "platform/Asset.h"
@@ -13,9 +13,6 @@
 #include "platform/ObjectTemplate.h"
 
 namespace zelko {
-
-using json_io::Get;
-using json_io::Put;
 
 namespace {
 
@@ -38,33 +35,11 @@ std::shared_ptr<zelko::StatDefinition> UnlockConditionGroup::StatDefinition() co
   return statDefinition_;
 }
 
-void to_json(nlohmann::json& j, const UnlockConditionGroup& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["statId"] = v.statId;
-}
+ZELKO_JSON_DEFINE(UnlockConditionGroup)
 
-void from_json(const nlohmann::json& j, UnlockConditionGroup& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "statId", v.statId);
-}
+bool UnlockConditionDetail::Satify() const { return PlayerLookup::Stat(statId).AsInt() >= requireValue; }
 
-bool UnlockConditionDetail::Satify() const { return UserData::Stat(statId).AsInt() >= requireValue; }
-
-void to_json(nlohmann::json& j, const UnlockConditionDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["displayName"] = v.displayName;
-  j["groupId"] = v.groupId;
-  j["statId"] = v.statId;
-  j["requireValue"] = v.requireValue;
-}
-
-void from_json(const nlohmann::json& j, UnlockConditionDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "displayName", v.displayName);
-  Get(j, "groupId", v.groupId);
-  Get(j, "statId", v.statId);
-  Get(j, "requireValue", v.requireValue);
-}
+ZELKO_JSON_DEFINE(UnlockConditionDetail)
 
 // ---- contents ----
 
@@ -119,28 +94,12 @@ std::string UnlockContentDetail::DisplayName() const {
   return shown;
 }
 
-void to_json(nlohmann::json& j, const UnlockContentDetail& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  Put(j, "type", v.type);
-  Put(j, "icon", v.icon);
-  j["conditionId"] = v.conditionId;
-  j["itemDefinitionId"] = v.itemDefinitionId;
-  j["contentId"] = v.contentId;
-}
-
-void from_json(const nlohmann::json& j, UnlockContentDetail& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  Get(j, "type", v.type);
-  Get(j, "icon", v.icon);
-  Get(j, "conditionId", v.conditionId);
-  Get(j, "itemDefinitionId", v.itemDefinitionId);
-  Get(j, "contentId", v.contentId);
-}
+ZELKO_JSON_DEFINE(UnlockContentDetail)
 
 // ---- asset ----
 
-void UnlockContentAsset::Init() {
-  BaseGroupAsset::Init();
+void UnlockContentAsset::OnAfterDeserialize() {
+  BaseGroupAsset::OnAfterDeserialize();
   RebuildContentMap();
 }
 
@@ -212,28 +171,6 @@ void UnlockContentAsset::UpdateLinkedProgress(const UnlockContentDetail& content
   if (target) target->unlockContentIds.push_back(contentId);
 }
 
-void to_json(nlohmann::json& j, const UnlockContentAsset& v) {
-  j = nlohmann::json::object();
-  v.WriteGroups(j);
-  Put(j, "unlockContents", v.unlockContents);
-}
-
-void from_json(const nlohmann::json& j, UnlockContentAsset& v) {
-  decltype(v.datas) datas;
-  decltype(v.groups) groups;
-  decltype(v.unlockContents) unlockContents;
-  const bool ok = json_io::ReadAsset(j, "UnlockContentAsset", [&] {
-    Get(j, "datas", datas);
-    Get(j, "groups", groups);
-    Get(j, "unlockContents", unlockContents);
-  });
-  if (ok) {
-    v.datas = std::move(datas);
-    v.groups = std::move(groups);
-    v.unlockContents = std::move(unlockContents);
-  }
-  v.OnAfterDeserialize();
-  v.RebuildContentMap();
-}
+ZELKO_JSON_DEFINE(UnlockContentAsset)
 
 }  // namespace zelko

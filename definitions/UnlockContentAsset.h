@@ -8,9 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/EngineRefs.h"
 #include "definitions/Stat.h"
@@ -30,12 +29,17 @@ class UnlockConditionGroup : public BaseData {
   // The player stat definition, kept once found.
   std::shared_ptr<zelko::StatDefinition> StatDefinition() const;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("statId", statId);
+  }
+
  private:
   mutable std::shared_ptr<zelko::StatDefinition> statDefinition_;
 };
 
-void to_json(nlohmann::json& j, const UnlockConditionGroup& v);
-void from_json(const nlohmann::json& j, UnlockConditionGroup& v);
+ZELKO_JSON(UnlockConditionGroup)
 
 class UnlockConditionDetail : public BaseData {
  public:
@@ -51,10 +55,18 @@ class UnlockConditionDetail : public BaseData {
 
   // The player's stat, read as an integer (a float truncated), has reached requireValue.
   bool Satify() const;
+
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("displayName", displayName);
+    v("groupId", groupId);
+    v("statId", statId);
+    v("requireValue", requireValue);
+  }
 };
 
-void to_json(nlohmann::json& j, const UnlockConditionDetail& v);
-void from_json(const nlohmann::json& j, UnlockConditionDetail& v);
+ZELKO_JSON(UnlockConditionDetail)
 
 enum class UnlockContentType : int32_t { None = -1, Item = 0, Feature = 1 };
 
@@ -85,6 +97,16 @@ class UnlockContentDetail : public BaseData {
   // The item's or the feature's display name, empty when it does not exist; kept after the first read.
   std::string DisplayName() const;
 
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("type", type);
+    v("icon", icon);
+    v("conditionId", conditionId);
+    v("itemDefinitionId", itemDefinitionId);
+    v("contentId", contentId);
+  }
+
  private:
   mutable std::shared_ptr<UnlockConditionDetail> condition_;
   mutable SpriteRef icon_;
@@ -92,8 +114,7 @@ class UnlockContentDetail : public BaseData {
   mutable std::optional<std::string> displayName_;
 };
 
-void to_json(nlohmann::json& j, const UnlockContentDetail& v);
-void from_json(const nlohmann::json& j, UnlockContentDetail& v);
+ZELKO_JSON(UnlockContentDetail)
 
 class UnlockContentAsset : public BaseGroupAsset<UnlockContentAsset, UnlockConditionDetail, UnlockConditionGroup> {
  public:
@@ -104,8 +125,8 @@ class UnlockContentAsset : public BaseGroupAsset<UnlockContentAsset, UnlockCondi
   std::unordered_map<int32_t, ContentPtr> unlockContentMap;
 
   int32_t GetGroupId(const UnlockConditionDetail& data) const override { return data.groupId; }
-  // The maps by id and by group, then the content map.
-  void Init() override;
+  // The maps by id and by group, then the content map (after every read, and by Init).
+  void OnAfterDeserialize() override;
 
   DataPtr FindCondition(int32_t unlockConditionId) const { return Find(unlockConditionId); }
   // A copy of the stat's conditions.
@@ -121,10 +142,14 @@ class UnlockContentAsset : public BaseGroupAsset<UnlockContentAsset, UnlockCondi
   void UpdateLinkedProgress(const UnlockContentDetail& content);
 
   void RebuildContentMap();
+
+  template <class V>
+  void Fields(V& v) {
+    BaseGroupAsset::Fields(v);
+    v("unlockContents", unlockContents);
+  }
 };
 
-void to_json(nlohmann::json& j, const UnlockContentAsset& v);
-// Never throws: a bad field is logged and leaves the asset empty.
-void from_json(const nlohmann::json& j, UnlockContentAsset& v);
+ZELKO_JSON(UnlockContentAsset)
 
 }  // namespace zelko

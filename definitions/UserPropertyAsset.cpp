@@ -1,6 +1,6 @@
 #include "definitions/UserPropertyAsset.h"
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "platform/Asset.h"
 
 namespace zelko {
@@ -39,13 +39,7 @@ bool UserPropertyDefinition::Init() {
   return true;
 }
 
-void to_json(nlohmann::json& j, const UserPropertyDefinition& v) {
-  to_json(j, static_cast<const BaseObjectDefinition&>(v));
-}
-void from_json(const nlohmann::json& j, UserPropertyDefinition& v) {
-  from_json(j, static_cast<BaseObjectDefinition&>(v));
-}
-
+ZELKO_JSON_DEFINE(UserPropertyDefinition)
 std::shared_ptr<StatDefinition> UserPropertyAsset::FindStat(int32_t statId) {
   if (auto it = statCache_.find(statId); it != statCache_.end()) return it->second;
   auto stat = properties ? properties->FindStat(statId) : nullptr;
@@ -53,15 +47,6 @@ std::shared_ptr<StatDefinition> UserPropertyAsset::FindStat(int32_t statId) {
   return stat;
 }
 
-void to_json(nlohmann::json& j, const UserPropertyAsset& v) {
-  j = nlohmann::json::object();
-  json_io::Put(j, "properties", v.properties);
-}
-
-void from_json(const nlohmann::json& j, UserPropertyAsset& v) {
-  auto properties = std::make_shared<UserPropertyDefinition>();
-  const bool ok = json_io::ReadAsset(j, "UserPropertyAsset", [&] { json_io::Get(j, "properties", properties); });
-  if (ok) v.properties = std::move(properties);
-}
+ZELKO_JSON_DEFINE(UserPropertyAsset)
 
 }  // namespace zelko

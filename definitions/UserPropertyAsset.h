@@ -5,8 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/BaseObjectDefinition.h"
 #include "definitions/DesignAsset.h"
 
@@ -29,8 +28,7 @@ class UserPropertyDefinition : public BaseObjectDefinition {
   bool Init();
 };
 
-void to_json(nlohmann::json& j, const UserPropertyDefinition& v);
-void from_json(const nlohmann::json& j, UserPropertyDefinition& v);
+ZELKO_JSON(UserPropertyDefinition)
 
 class UserPropertyAsset : public DesignAsset<UserPropertyAsset> {
  public:
@@ -39,12 +37,15 @@ class UserPropertyAsset : public DesignAsset<UserPropertyAsset> {
   // The stat of `properties` with that id; every answer is kept, a miss included.
   std::shared_ptr<StatDefinition> FindStat(int32_t statId);
 
+  template <class V>
+  void Fields(V& v) {
+    v("properties", properties);
+  }
+
  private:
   std::unordered_map<int32_t, std::shared_ptr<StatDefinition>> statCache_;
 };
 
-void to_json(nlohmann::json& j, const UserPropertyAsset& v);
-// Never throws: a bad field is logged and leaves the asset with empty properties.
-void from_json(const nlohmann::json& j, UserPropertyAsset& v);
+ZELKO_JSON(UserPropertyAsset)
 
 }  // namespace zelko

@@ -17,30 +17,37 @@ namespace json_fields {
 // "a, b ,c" -> {"a", "b", "c"}
 std::vector<std::string> SplitNames(std::string_view names);
 
-template <class J, class... F>
-void Write(J& out, const std::vector<std::string>& names, const F&... fields) {
+// Calls v(name, field) for each field, in order: the same field list the record engine visits.
+template <class V, class... F>
+void Visit(V& v, const std::vector<std::string>& names, F&... fields) {
   size_t i = 0;
-  ((out[names[i++]] = fields), ...);
+  (v(names[i++].c_str(), fields), ...);
 }
 
-template <class J, class F>
-void ReadOne(const J& in, const std::string& name, F& field) {
-  const auto it = in.find(name);
-  if (it == in.end()) return;
-  try {
-    F value = it->template get<F>();
-    field = std::move(value);
-  } catch (const nlohmann::json::exception&) {
-    // Of another kind: the field keeps its default.
+template <class J>
+struct Writer {
+  J& out;
+  template <class F, class... Options>
+  void operator()(const char* key, const F& field, const Options&...) {
+    out[key] = field;
   }
-}
+};
 
-template <class J, class... F>
-void Read(const J& in, const std::vector<std::string>& names, F&... fields) {
-  if (!in.is_object()) return;
-  size_t i = 0;
-  (ReadOne(in, names[i++], fields), ...);
-}
+// Lenient and silent: a missing field, or one of another kind, keeps its default.
+template <class J>
+struct Reader {
+  const J& in;
+  template <class F, class... Options>
+  void operator()(const char* key, F& field, const Options&...) {
+    const auto it = in.find(key);
+    if (it == in.end()) return;
+    try {
+      F value = it->template get<F>();
+      field = std::move(value);
+    } catch (const nlohmann::json::exception&) {
+    }
+  }
+};
 
 }  // namespace json_fields
 
@@ -70,29 +77,26 @@ class JsonMapper {
 
 }  // namespace zelko
 
-// Inside a record: the fields the mapper reads and writes, by their own names.
+// Inside a record: its field list, by the fields' own names, as the record engine's `Fields` visitor
+// (core/util/Record.h) takes it; the mapper writes them in this order and reads them leniently.
 // `ZELKO_JSON_FIELDS(GeoCountry, range, country)`. Each argument is a plain field name.
 #define ZELKO_JSON_FIELDS(Type, ...)                                                     \
-  static const std::vector<std::string>& ZelkoJsonFieldNames() {                          \
+  template <class ZelkoVisitor>                                                           \
+  void Fields(ZelkoVisitor& v) {                                                          \
     static const auto names = ::zelko::json_fields::SplitNames(#__VA_ARGS__);             \
-    return names;                                                                         \
-  }                                                                                       \
-  template <class ZelkoJson>                                                              \
-  void ZelkoWriteJsonFields(ZelkoJson& out) const {                                       \
-    ::zelko::json_fields::Write(out, ZelkoJsonFieldNames(), __VA_ARGS__);                 \
-  }                                                                                       \
-  template <class ZelkoJson>                                                              \
-  void ZelkoReadJsonFields(const ZelkoJson& in) {                                         \
-    ::zelko::json_fields::Read(in, ZelkoJsonFieldNames(), __VA_ARGS__);                   \
+    ::zelko::json_fields::Visit(v, names, __VA_ARGS__);                                   \
   }                                                                                       \
   template <class ZelkoJson>                                                              \
     requires ::nlohmann::detail::is_basic_json<ZelkoJson>::value                          \
   friend void to_json(ZelkoJson& out, const Type& value) {                                \
     out = ZelkoJson::object();                                                            \
-    value.ZelkoWriteJsonFields(out);                                                      \
+    ::zelko::json_fields::Writer<ZelkoJson> writer{out};                                  \
+    const_cast<Type&>(value).Fields(writer);                                              \
   }                                                                                       \
   template <class ZelkoJson>                                                              \
     requires ::nlohmann::detail::is_basic_json<ZelkoJson>::value                          \
   friend void from_json(const ZelkoJson& in, Type& value) {                               \
-    value.ZelkoReadJsonFields(in);                                                        \
+    if (!in.is_object()) return;                                                          \
+    ::zelko::json_fields::Reader<ZelkoJson> reader{in};                                   \
+    value.Fields(reader);                                                                 \
   }

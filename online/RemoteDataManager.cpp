@@ -54,7 +54,7 @@ std::shared_ptr<BaseRemoteData> RemoteDataManager::Find(const RemoteDataType& ty
 
 std::shared_ptr<BaseRemoteData> RemoteDataManager::Get(const RemoteDataType& type) {
   auto record = Find(type);
-  if (!record) throw std::invalid_argument("RemoteData with type " + type.name + " does not exist!");
+  if (!record) RemoteDataTransport::ThrowNotHeld(type);
   return record;
 }
 

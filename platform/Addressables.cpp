@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/TypeName.h"

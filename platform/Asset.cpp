@@ -3,6 +3,8 @@
 #include <map>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Log.h"
 
 namespace platform {

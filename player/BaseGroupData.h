@@ -7,9 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/DataJson.h"
+#include "core/util/Record.h"
 #include "definitions/OrderedMap.h"
 #include "platform/Log.h"
 #include "platform/TypeName.h"
@@ -51,6 +49,14 @@ class BaseGroupData {
       rest = std::move(left);
     }
   }
+
+  // The saved lists; the group lists are rebuilt after a read.
+  template <class V>
+  void Fields(V& v) {
+    v("datas", datas);
+    v("groups", groups);
+  }
+  void OnAfterDeserialize() { Init(); }
 
   void Add(const DataPtr& data) {
     if (!data) return platform::Log::Error(platform::SimpleTypeName<Data>() + " list: can not add a null record");
@@ -111,20 +117,14 @@ class BaseGroupData {
   }
 };
 
+// The .cpp that converts one includes core/util/RecordJson.h.
 template <class Data, class Group>
 void to_json(nlohmann::json& j, const BaseGroupData<Data, Group>& v) {
-  j = nlohmann::json::object();
-  json_io::Put(j, "datas", v.datas);
-  json_io::Put(j, "groups", v.groups);
+  json_io::WriteFields(j, v);
 }
-
-// Reads both lists, then rebuilds the group lists.
 template <class Data, class Group>
 void from_json(const nlohmann::json& j, BaseGroupData<Data, Group>& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "datas", v.datas);
-  json_io::Get(j, "groups", v.groups);
-  v.Init();
+  json_io::ReadFields(j, v);
 }
 
 }  // namespace zelko

@@ -68,22 +68,4 @@ void BaseUserData::OnInit() { dirty = true; }
 
 void BaseUserData::OnWillDeleted() { OnDelete.Invoke(); }
 
-namespace saved_fields {
-
-std::vector<std::string_view> SplitNames(std::string_view names) {
-  std::vector<std::string_view> out;
-  constexpr std::string_view kSpace = " \t\r\n";
-  while (true) {
-    const size_t comma = names.find(',');
-    std::string_view part = names.substr(0, comma);
-    const size_t from = part.find_first_not_of(kSpace);
-    part = from == std::string_view::npos ? std::string_view() : part.substr(from, part.find_last_not_of(kSpace) - from + 1);
-    out.push_back(part);
-    if (comma == std::string_view::npos) break;
-    names.remove_prefix(comma + 1);
-  }
-  return out;
-}
-
-}  // namespace saved_fields
 }  // namespace zelko

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/util/ObserverProvider.h"
+#include "core/util/RecordJson.h"
 #include "platform/Event.h"
 
 namespace zelko {
@@ -75,10 +76,15 @@ class BaseUserData : public IObservable {
   void Unsubscribe(const std::string& scope, HandlerKey key);
   void Unsubscribe(IObserver* observer);
 
-  // The saved fields as one JSON object, and back. Subclasses list theirs with ZELKO_SAVED_FIELDS; a
-  // field missing from the data keeps its constructor value, a field of the wrong type throws.
+  // The saved fields as one JSON object, and back. Subclasses list theirs with ZELKO_SAVED_FIELDS (or
+  // a Fields list and WriteSaved / ReadSaved); a field missing from the data keeps its constructor
+  // value, a field of the wrong type throws (naming its path) and then nothing is read.
   virtual void ToJson(nlohmann::json& out) const;
   virtual void FromJson(const nlohmann::json& in);
+
+  // No saved field of its own.
+  template <class V>
+  void Fields(V&) {}
 
  protected:
   friend class LocalData;
@@ -90,44 +96,38 @@ class BaseUserData : public IObservable {
   virtual void OnPause() {}
   virtual void OnQuit() {}
   virtual void OnWillDeleted();
+
+  // The fields of `self`'s list as its saved form, and back (all or nothing).
+  template <class Self>
+  static void WriteSaved(nlohmann::json& out, const Self& self) {
+    json_io::WriteFields(out, self);
+  }
+  template <class Self>
+  static void ReadSaved(const nlohmann::json& in, Self& self) {
+    self.BaseUserData::FromJson(in);
+    json_io::ReadFieldsWhole(in, self);
+  }
 };
 
-namespace saved_fields {
-
-// "a, b ,c" -> {"a", "b", "c"}
-std::vector<std::string_view> SplitNames(std::string_view names);
-
-template <class... F>
-void Write(nlohmann::json& out, std::string_view names, const F&... fields) {
-  const auto list = SplitNames(names);
-  if (list.size() != sizeof...(F)) throw std::logic_error("saved fields: names do not match fields");
-  size_t i = 0;
-  ((out[std::string(list[i++])] = fields), ...);
-}
-
-template <class... F>
-void Read(const nlohmann::json& in, std::string_view names, F&... fields) {
-  const auto list = SplitNames(names);
-  if (list.size() != sizeof...(F)) throw std::logic_error("saved fields: names do not match fields");
-  size_t i = 0;
-  const auto one = [&](auto& field) {
-    const auto it = in.find(std::string(list[i++]));
-    if (it != in.end()) it->get_to(field);
-  };
-  (one(fields), ...);
-}
-
-}  // namespace saved_fields
 }  // namespace zelko
 
-// Inside a player-state class: the fields written to its save file, by their own names, after those of
-// its base. `ZELKO_SAVED_FIELDS(zelko::BaseUserData, level, coins)`. Each argument is a plain field name.
-#define ZELKO_SAVED_FIELDS(BaseClass, ...)                                \
-  void ToJson(nlohmann::json& out) const override {                       \
-    BaseClass::ToJson(out);                                               \
-    ::zelko::saved_fields::Write(out, #__VA_ARGS__, __VA_ARGS__);         \
-  }                                                                       \
-  void FromJson(const nlohmann::json& in) override {                      \
-    BaseClass::FromJson(in);                                              \
-    ::zelko::saved_fields::Read(in, #__VA_ARGS__, __VA_ARGS__);           \
-  }
+// Inside a player-state class: its saved fields, by their own names, after those of its base:
+// `ZELKO_SAVED_FIELDS(zelko::BaseUserData, level, coins)`. Each argument is a plain field name.
+#define ZELKO_SAVED_FIELDS(BaseClass, ...)                                                  \
+  template <class V>                                                                        \
+  void Fields(V& v) {                                                                       \
+    BaseClass::Fields(v);                                                                   \
+    __VA_OPT__(ZELKO_SAVED_EXPAND_(ZELKO_SAVED_EACH_(__VA_ARGS__)))                         \
+  }                                                                                         \
+  void ToJson(nlohmann::json& out) const override { ::zelko::BaseUserData::WriteSaved(out, *this); } \
+  void FromJson(const nlohmann::json& in) override { ::zelko::BaseUserData::ReadSaved(in, *this); }
+
+// v("a", a); v("b", b); ... for each argument.
+#define ZELKO_SAVED_EACH_(field, ...) v(#field, field); __VA_OPT__(ZELKO_SAVED_AGAIN_ ZELKO_SAVED_PARENS_(__VA_ARGS__))
+#define ZELKO_SAVED_AGAIN_() ZELKO_SAVED_EACH_
+#define ZELKO_SAVED_PARENS_ ()
+#define ZELKO_SAVED_EXPAND_(...) ZELKO_SAVED_EXPAND4_(ZELKO_SAVED_EXPAND4_(ZELKO_SAVED_EXPAND4_(__VA_ARGS__)))
+#define ZELKO_SAVED_EXPAND4_(...) ZELKO_SAVED_EXPAND3_(ZELKO_SAVED_EXPAND3_(ZELKO_SAVED_EXPAND3_(__VA_ARGS__)))
+#define ZELKO_SAVED_EXPAND3_(...) ZELKO_SAVED_EXPAND2_(ZELKO_SAVED_EXPAND2_(ZELKO_SAVED_EXPAND2_(__VA_ARGS__)))
+#define ZELKO_SAVED_EXPAND2_(...) ZELKO_SAVED_EXPAND1_(ZELKO_SAVED_EXPAND1_(ZELKO_SAVED_EXPAND1_(__VA_ARGS__)))
+#define ZELKO_SAVED_EXPAND1_(...) __VA_ARGS__

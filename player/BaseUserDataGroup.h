@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "definitions/DataJson.h"
+#include "core/util/RecordJson.h"
 #include "definitions/OrderedMap.h"
 #include "platform/Log.h"
 #include "platform/TypeName.h"
@@ -89,21 +89,44 @@ class BaseUserDataGroup : public BaseUserData {
     list.clear();
   }
 
-  void ToJson(nlohmann::json& out) const override {
-    BaseUserData::ToJson(out);
-    out["datas"] = WritePairs(datas);
-    out["groups"] = WritePairs(groups);
+  // Saved as lists of [key, record] pairs, in order.
+  struct KeyedPairs {
+    template <class Ptr>
+    nlohmann::json Write(const OrderedMap<int32_t, Ptr>& map) const {
+      nlohmann::json list = nlohmann::json::array();
+      for (const auto& [key, value] : map) list.push_back(nlohmann::json::array({key, json_io::Write(value)}));
+      return list;
+    }
+    // Records are never null.
+    template <class Ptr>
+    bool Read(const nlohmann::json& j, OrderedMap<int32_t, Ptr>& out, const json_io::Reader& at) const {
+      if (!j.is_array()) return at.Bad(json_io::Mismatch{json_io::Expected::List, j});
+      OrderedMap<int32_t, Ptr> read;
+      for (size_t i = 0; i < j.size(); ++i) {
+        const json_io::Reader here = at.At(i);
+        const auto& pair = j[i];
+        if (!pair.is_array() || pair.size() != 2)
+          return here.Bad(json_io::Mismatch{json_io::Expected::List, pair, true, 0, "[key, record] pair"});
+        int32_t key = 0;
+        Ptr value;
+        if (!json_io::Read(pair[0], key, here.At(size_t{0})) || !json_io::Read(pair[1], value, here.At(size_t{1})))
+          return false;
+        read[key] = std::move(value);
+      }
+      out = std::move(read);
+      return true;
+    }
+  };
+
+  template <class V>
+  void Fields(V& v) {
+    BaseUserData::Fields(v);
+    v("datas", datas, KeyedPairs{});
+    v("groups", groups, KeyedPairs{});
   }
-  void FromJson(const nlohmann::json& in) override {
-    BaseUserData::FromJson(in);
-    // Read whole before anything is replaced.
-    OrderedMap<int32_t, DataPtr> readDatas;
-    OrderedMap<int32_t, GroupPtr> readGroups;
-    if (auto it = in.find("datas"); it != in.end()) json_io::Within("datas", [&] { ReadPairs(*it, readDatas); });
-    if (auto it = in.find("groups"); it != in.end()) json_io::Within("groups", [&] { ReadPairs(*it, readGroups); });
-    datas = std::move(readDatas);
-    groups = std::move(readGroups);
-  }
+  void ToJson(nlohmann::json& out) const override { WriteSaved(out, *this); }
+  // Nothing is replaced by a read that fails.
+  void FromJson(const nlohmann::json& in) override { ReadSaved(in, *this); }
 
  protected:
   // Hooks of the reconciliation at load.
@@ -208,29 +231,6 @@ class BaseUserDataGroup : public BaseUserData {
     for (const auto& [detailId, held] : datas)
       if (held == data) keys.push_back(detailId);
     for (int32_t key : keys) datas.Erase(key);
-  }
-
-  template <class Ptr>
-  static nlohmann::json WritePairs(const OrderedMap<int32_t, Ptr>& map) {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& [key, value] : map) list.push_back(nlohmann::json::array({key, json_io::Write(value)}));
-    return list;
-  }
-  // [[key, record], ...]; records are never null.
-  template <class Ptr>
-  static void ReadPairs(const nlohmann::json& j, OrderedMap<int32_t, Ptr>& out) {
-    if (!j.is_array()) json_io::ThrowType(j, "array");
-    for (size_t i = 0; i < j.size(); ++i) {
-      json_io::Within("[" + std::to_string(i) + "]", [&] {
-        const auto& pair = j[i];
-        if (!pair.is_array() || pair.size() != 2) json_io::ThrowType(pair, "[key, record] pair");
-        int32_t key = 0;
-        json_io::Within("[0]", [&] { json_io::Read(pair[0], key); });
-        Ptr value;
-        json_io::Within("[1]", [&] { json_io::Read(pair[1], value); });
-        out[key] = std::move(value);
-      });
-    }
   }
 };
 

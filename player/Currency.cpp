@@ -4,13 +4,14 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <utility>
 
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "platform/Culture.h"
 #include "platform/Log.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
-#include "tracking/TrackingManager.h"
 
 namespace zelko {
 
@@ -26,6 +27,11 @@ long long ToLong(double v) {
   if (v >= 9.2e18) return std::numeric_limits<long long>::max();
   if (v <= -9.2e18) return std::numeric_limits<long long>::min();
   return static_cast<long long>(v);
+}
+
+Currency::Reports& ReportsSlot() {
+  static Currency::Reports reports;
+  return reports;
 }
 
 std::string Describe(const std::exception_ptr& error) {
@@ -46,6 +52,8 @@ Currency::Currency(const CurrencyDefinition& definition)
       safeValue(static_cast<double>(definition.initialValue)),
       lastValue(definition.initialValue),
       growTime(SynchronizableTime(definition.id)) {}
+
+void Currency::SetReports(Reports reports) { ReportsSlot() = std::move(reports); }
 
 UserCurrency* Currency::Wallet() { return UserCurrency::Ins(); }
 
@@ -121,10 +129,10 @@ void Currency::AddValue(double value, bool forceSave, UnitApplyType applyType) {
   if (wallet) wallet->DirtyAndNotify(name);
   if (modifier < 0) {
     if (wallet) wallet->NotifyCurrencyUsed(*this, applyType);
-    tracking::TrackingManager::OnSpendCurrency(ToLong(modifier), name, "");
+    if (const auto& spent = ReportsSlot().spent) spent(ToLong(modifier), name);
   } else if (modifier > 0) {
     if (wallet) wallet->NotifCurrencyAdded(*this, applyType);
-    tracking::TrackingManager::OnEarnCurrency(ToLong(modifier), name, "");
+    if (const auto& earned = ReportsSlot().earned) earned(ToLong(modifier), name);
   }
   if (forceSave && wallet) wallet->Save();
 }
@@ -215,17 +223,6 @@ void Currency::Unsubscribe(HandlerKey key) {
   if (UserCurrency* wallet = Wallet()) wallet->Unsubscribe(name, key);
 }
 
-void to_json(nlohmann::json& j, const Currency& v) {
-  j = nlohmann::json{{"id", v.id}, {"name", v.name}, {"safeValue", v.safeValue}, {"lastValue", v.lastValue}};
-  if (v.growTime) j["growTime"] = *v.growTime;
-}
-
-void from_json(const nlohmann::json& j, Currency& v) {
-  j.at("id").get_to(v.id);
-  j.at("name").get_to(v.name);
-  j.at("safeValue").get_to(v.safeValue);
-  j.at("lastValue").get_to(v.lastValue);
-  if (const auto it = j.find("growTime"); it != j.end() && !it->is_null()) v.growTime = it->get<SynchronizableTime>();
-}
+ZELKO_JSON_DEFINE(Currency)
 
 }  // namespace zelko

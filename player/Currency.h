@@ -3,13 +3,13 @@
 // the change events and analytics of every AddValue, and the refill over time towards a cap for a
 // currency whose definition grows over time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "core/util/ObserverProvider.h"
+#include "core/util/Record.h"
 #include "core/util/SafeValue.h"
 #include "definitions/Currency.h"
 #include "platform/Task.h"
@@ -80,11 +80,27 @@ class Currency : public std::enable_shared_from_this<Currency> {
 
   // Makes a missing refill clock, then starts fetching its time (from the server with server dates on).
   void UpdateLogin();
+
+  // Analytics of a change, made after its events: the amount (negative for a spend) and the currency's
+  // name. The tracking services sit above the player data and fill these at start
+  // (tracking/CurrencyReports.cpp); until then nothing is reported.
+  struct Reports {
+    std::function<void(long long value, const std::string& currency)> spent;
+    std::function<void(long long value, const std::string& currency)> earned;
+  };
+  static void SetReports(Reports reports);
   // One refill check; runs on by itself (the tick does not await it).
   platform::Task<void> UpdateGrow();
 
-  friend void to_json(nlohmann::json& j, const Currency& v);
-  friend void from_json(const nlohmann::json& j, Currency& v);
+  // A save from before the refill clock has no "growTime".
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+    v("safeValue", safeValue);
+    v("lastValue", lastValue);
+    v("growTime", growTime, json_io::OmitNone{});
+  }
 
  private:
   platform::Task<void> RestartGrowClock();
@@ -94,5 +110,7 @@ class Currency : public std::enable_shared_from_this<Currency> {
   std::shared_ptr<CurrencyDefinition> _definition;
   bool newValueChanged_ = false;
 };
+
+ZELKO_JSON(Currency)
 
 }  // namespace zelko

@@ -5,10 +5,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
-#include "definitions/DataJson.h"
+#include "core/util/BaseData.h"
 
 namespace zelko {
 
@@ -47,23 +44,15 @@ class DataObject {
     return _detail;
   }
 
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("detailId", detailId);
+  }
+
  protected:
   mutable DetailPtr _detail;
 };
-
-template <class DetailConfig>
-void to_json(nlohmann::json& j, const DataObject<DetailConfig>& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["detailId"] = v.detailId;
-}
-
-template <class DetailConfig>
-void from_json(const nlohmann::json& j, DataObject<DetailConfig>& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "id", v.id);
-  json_io::Get(j, "detailId", v.detailId);
-}
 
 template <class GroupDetail>
 class GroupObject {
@@ -87,20 +76,13 @@ class GroupObject {
     return _detail;
   }
 
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+  }
+
  protected:
   mutable DetailPtr _detail;
 };
-
-template <class GroupDetail>
-void to_json(nlohmann::json& j, const GroupObject<GroupDetail>& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-}
-
-template <class GroupDetail>
-void from_json(const nlohmann::json& j, GroupObject<GroupDetail>& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "id", v.id);
-}
 
 }  // namespace zelko

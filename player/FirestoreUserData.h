@@ -38,7 +38,29 @@ class FirestoreUserData : public BaseFirestoreData {
   int32_t InviteCount = 0;
   std::optional<std::vector<int32_t>> InviteRewardIds = std::vector<int32_t>{};
 
-  // Every field in declared order; a none field is null.
+  template <class V>
+  void Fields(V& v) {
+    v("ProfileId", ProfileId);
+    v("LoginDay", LoginDay);
+    v("TutorialPlayeds", TutorialPlayeds);
+    v("Currencies", Currencies, IntDoubleMapConverter{});
+    v("Stats", Stats, IntDoubleMapConverter{});
+    v("Attributes", Attributes, IntStringMapConverter{});
+    v("Progresses", Progresses);
+    v("QuestGroups", QuestGroups);
+    v("Stores", Stores);
+    v("Shops", Shops);
+    v("Items", Items);
+    v("ChestKeys", ChestKeys);
+    v("OnlineReward", OnlineReward);
+    v("Arena", Arena);
+    v("TotalPurchase", TotalPurchase);
+    v("InviteLink", InviteLink);
+    v("InviteCount", InviteCount);
+    v("InviteRewardIds", InviteRewardIds);
+  }
+
+  // Every field; a none field is null.
   nlohmann::json ToDocument() const override;
   // Starts from a record with every list, map and record none, then takes what the document holds.
   void FromDocument(const nlohmann::json& fields) override;

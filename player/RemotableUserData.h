@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "online/RemoteDataManager.h"
 #include "player/BaseUserData.h"
+#include "player/RemoteData.h"
 
 namespace zelko {
 
@@ -20,14 +20,20 @@ class RemoteDataUpdater : public remotedata::BaseRemoteDataUpdater {
   // A new updater, registered with the transport for T.
   static std::shared_ptr<RemoteDataUpdater> Create() {
     auto updater = std::shared_ptr<RemoteDataUpdater>(new RemoteDataUpdater());
-    remotedata::RemoteDataManager::RegisterUpdater<T>(updater);
+    Transport().RegisterUpdater(remotedata::RemoteDataType::Of<T>(), updater);
     return updater;
   }
 
   // The transport's record of T, asked for on first use; std::invalid_argument "RemoteData with type
   // <T> does not exist!" while the document has been neither read nor created.
   T* RemoteData() {
-    if (!_remoteData) _remoteData = remotedata::RemoteDataManager::Get<T>();
+    if (!_remoteData) _remoteData = std::static_pointer_cast<T>(Transport().Get(remotedata::RemoteDataType::Of<T>()));
+    return _remoteData.get();
+  }
+  // The same record without the failure: none while the document has been neither read nor created
+  // (its read failed, or it has not happened yet), so a change is then kept locally only.
+  T* FindRemoteData() {
+    if (!_remoteData) _remoteData = std::static_pointer_cast<T>(Transport().Find(remotedata::RemoteDataType::Of<T>()));
     return _remoteData.get();
   }
 
@@ -36,6 +42,7 @@ class RemoteDataUpdater : public remotedata::BaseRemoteDataUpdater {
 
  private:
   RemoteDataUpdater() = default;
+  static remotedata::RemoteDataTransport& Transport() { return remotedata::RemoteDataTransport::Installed(); }
   std::shared_ptr<T> _remoteData;
 };
 
@@ -72,6 +79,9 @@ class RemotableBase : public Base {
 
   // The document record when an updater exists (see RemoteDataUpdater::RemoteData); none otherwise.
   T* RemoteData() const { return handler ? handler->RemoteData() : nullptr; }
+  // The document record, or none without an updater or while there is no record: what the cloud
+  // writers of a player action ask, so a missing document never fails the action.
+  T* FindRemoteData() const { return handler ? handler->FindRemoteData() : nullptr; }
 
   // Entry points of the updater's callbacks.
   void CallRemoteDataSync(T* remoteData) { OnRemoteDataSync(remoteData); }

@@ -60,4 +60,24 @@ class BaseRemoteDataUpdater {
   virtual void OnCreated() = 0;
 };
 
+// What the player data asks of the transport (online/RemoteDataManager), which sits above it and
+// installs itself at start (online/PlayerTransport.cpp). Until then nothing is registered and no
+// record exists.
+class RemoteDataTransport {
+ public:
+  virtual ~RemoteDataTransport() = default;
+
+  // Adds the updater to those of the type unless it is there already.
+  virtual void RegisterUpdater(const RemoteDataType& type, std::shared_ptr<BaseRemoteDataUpdater> updater) = 0;
+  // The record of the type that was read or created; none before that.
+  virtual std::shared_ptr<BaseRemoteData> Find(const RemoteDataType& type) = 0;
+  // The same; std::invalid_argument "RemoteData with type <T> does not exist!" (ThrowNotHeld) before that.
+  virtual std::shared_ptr<BaseRemoteData> Get(const RemoteDataType& type) = 0;
+
+  static RemoteDataTransport& Installed();
+  // Null puts the neutral transport back.
+  static void Install(RemoteDataTransport* transport);
+  [[noreturn]] static void ThrowNotHeld(const RemoteDataType& type);
+};
+
 }  // namespace zelko::remotedata

@@ -1,7 +1,8 @@
 #pragma once
 // The nested records of the player's cloud document. Every field is a document field of exactly the
-// member's name. The player-state classes fill them; reading one from a document is lenient (see
-// FirestoreValue.h): a bad field keeps its default and is logged with its path.
+// member's name; a date-time is a timestamp (FirestoreValue.h). The player-state classes fill them;
+// reading one from a document is lenient: a bad field keeps its default and is logged with its path,
+// and a map entry that is not a record is left out.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -25,14 +26,37 @@ struct RemoteArena {
   platform::DateTime NextRefreshTime;
   std::vector<int32_t> Claims;
   std::vector<int32_t> PremiumClaims;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Season", Season);
+    v("LeagueClaim", LeagueClaim);
+    v("Premium", Premium);
+    v("Level", Level);
+    v("Exp", Exp);
+    v("NextRefreshTime", NextRefreshTime, FirestoreTimestamp{});
+    v("Claims", Claims);
+    v("PremiumClaims", PremiumClaims);
+  }
 };
+
+ZELKO_JSON(RemoteArena)
 
 // One offer of a rotating shop; `Id` is the shop item's definition id.
 struct RemoteShopItem {
   int32_t Id = 0;
   int32_t Quantity = 0;
   int32_t ContentId = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("Quantity", Quantity);
+    v("ContentId", ContentId);
+  }
 };
+
+ZELKO_JSON(RemoteShopItem)
 
 // One rotating shop; `ShopItems` by the decimal text of each item's definition id.
 struct RemoteShop {
@@ -40,13 +64,32 @@ struct RemoteShop {
   platform::DateTime NextRefreshTime;
   std::map<std::string, RemoteShopItem> ShopItems;
   int32_t LayerId = -1;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("NextRefreshTime", NextRefreshTime, FirestoreTimestamp{});
+    v("ShopItems", ShopItems);
+    v("LayerId", LayerId);
+  }
 };
+
+ZELKO_JSON(RemoteShop)
 
 struct RewardOnlineRewardData {
   int32_t Id = 0;
   int32_t RewardId = 0;
   bool Claimed = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("RewardId", RewardId);
+    v("Claimed", Claimed);
+  }
 };
+
+ZELKO_JSON(RewardOnlineRewardData)
 
 // The online-time reward; `Datas` by the decimal text of each entry's id.
 struct RemoteOnlineReward {
@@ -54,7 +97,17 @@ struct RemoteOnlineReward {
   platform::DateTime NextRefreshTime = platform::Calendar::Today();
   std::map<std::string, RewardOnlineRewardData> Datas;
   int32_t DurationTime = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("LayerId", LayerId);
+    v("NextRefreshTime", NextRefreshTime, FirestoreTimestamp{});
+    v("Datas", Datas);
+    v("DurationTime", DurationTime);
+  }
 };
+
+ZELKO_JSON(RemoteOnlineReward)
 
 // One stat progress track.
 struct RemoteProgressGroup {
@@ -64,14 +117,35 @@ struct RemoteProgressGroup {
   std::vector<int32_t> Claimeds;
   std::vector<int32_t> PremiumCanClaims;
   std::vector<int32_t> PremiumClaimeds;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("PremiumUnlocked", PremiumUnlocked);
+    v("CanClaims", CanClaims);
+    v("Claimeds", Claimeds);
+    v("PremiumCanClaims", PremiumCanClaims);
+    v("PremiumClaimeds", PremiumClaimeds);
+  }
 };
+
+ZELKO_JSON(RemoteProgressGroup)
 
 // One quest; `Id` is the quest's definition id.
 struct RemoteQuest {
   int32_t Id = 0;
   bool Claimed = false;
   int64_t Progress = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("Claimed", Claimed);
+    v("Progress", Progress);
+  }
 };
+
+ZELKO_JSON(RemoteQuest)
 
 // One quest group; `Quests` by the decimal text of each quest's definition id.
 struct RemoteQuestGroup {
@@ -84,7 +158,22 @@ struct RemoteQuestGroup {
   std::vector<int32_t> RemovedQuests;
   std::map<std::string, RemoteQuest> Quests;
   bool Removed = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("Completed", Completed);
+    v("Point", Point);
+    v("LayerId", LayerId);
+    v("NextRefreshTime", NextRefreshTime, FirestoreTimestamp{});
+    v("PointClaimeds", PointClaimeds);
+    v("RemovedQuests", RemovedQuests);
+    v("Quests", Quests);
+    v("Removed", Removed);
+  }
 };
+
+ZELKO_JSON(RemoteQuestGroup)
 
 // One owned item: `Id` is the item's own random id, `Stats` stat id -> value as an integer.
 struct RemoteItem {
@@ -93,12 +182,31 @@ struct RemoteItem {
   int64_t Amount = 0;
   bool Locked = false;
   std::map<int32_t, int32_t> Stats;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("DetailId", DetailId);
+    v("Amount", Amount);
+    v("Locked", Locked);
+    v("Stats", Stats, IntMapConverter{});
+  }
 };
+
+ZELKO_JSON(RemoteItem)
 
 struct RemoteChestKey {
   int32_t ChestId = 0;
   int32_t Amount = 0;
+
+  template <class V>
+  void Fields(V& v) {
+    v("ChestId", ChestId);
+    v("Amount", Amount);
+  }
 };
+
+ZELKO_JSON(RemoteChestKey)
 
 // One package of an in-store package group; `Id` is the package's definition id.
 struct RemoteInStorePackage {
@@ -107,7 +215,18 @@ struct RemoteInStorePackage {
   int32_t Quantity = 0;
   int32_t PurchaseCount = 0;
   platform::DateTime PromotionEndTime;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("Active", Active);
+    v("Quantity", Quantity);
+    v("PurchaseCount", PurchaseCount);
+    v("PromotionEndTime", PromotionEndTime, FirestoreTimestamp{});
+  }
 };
+
+ZELKO_JSON(RemoteInStorePackage)
 
 // One in-store package group; `Packages` by the decimal text of each package's definition id.
 struct RemoteStore {
@@ -115,57 +234,16 @@ struct RemoteStore {
   int32_t LayerId = -1;
   platform::DateTime NextRefreshTime;
   std::map<std::string, RemoteInStorePackage> Packages;
+
+  template <class V>
+  void Fields(V& v) {
+    v("Id", Id);
+    v("LayerId", LayerId);
+    v("NextRefreshTime", NextRefreshTime, FirestoreTimestamp{});
+    v("Packages", Packages);
+  }
 };
 
-// Document form. A date-time is a timestamp (FirestoreValue.h).
-void to_json(nlohmann::json& j, const RemoteArena& v);
-void to_json(nlohmann::json& j, const RemoteShopItem& v);
-void to_json(nlohmann::json& j, const RemoteShop& v);
-void to_json(nlohmann::json& j, const RewardOnlineRewardData& v);
-void to_json(nlohmann::json& j, const RemoteOnlineReward& v);
-void to_json(nlohmann::json& j, const RemoteProgressGroup& v);
-void to_json(nlohmann::json& j, const RemoteQuest& v);
-void to_json(nlohmann::json& j, const RemoteQuestGroup& v);
-void to_json(nlohmann::json& j, const RemoteItem& v);
-void to_json(nlohmann::json& j, const RemoteChestKey& v);
-void to_json(nlohmann::json& j, const RemoteInStorePackage& v);
-void to_json(nlohmann::json& j, const RemoteStore& v);
-
-// Reads the fields present in `fields` (a document map); false, logged, when it is not a map.
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteArena& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteShopItem& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteShop& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RewardOnlineRewardData& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteOnlineReward& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteProgressGroup& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteQuest& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteQuestGroup& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteItem& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteChestKey& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteInStorePackage& out);
-bool ReadDocument(const DocumentReader& at, const nlohmann::json& fields, RemoteStore& out);
-
-// A text-keyed map of records. Reading: none when `value` is not a map; an entry that is not a map is
-// logged and left out.
-template <class R>
-nlohmann::json WriteRecordMap(const std::map<std::string, R>& map) {
-  nlohmann::json out = nlohmann::json::object();
-  for (const auto& [key, record] : map) out[key] = record;
-  return out;
-}
-
-template <class R>
-std::optional<std::map<std::string, R>> ReadRecordMap(const DocumentReader& at, const nlohmann::json& value) {
-  if (!value.is_object()) {
-    at.Bad(std::string("expected a map, found ") + value.type_name());
-    return std::nullopt;
-  }
-  std::map<std::string, R> out;
-  for (const auto& [key, item] : value.items()) {
-    R record;
-    if (ReadDocument(at.At(key), item, record)) out[key] = std::move(record);
-  }
-  return out;
-}
+ZELKO_JSON(RemoteStore)
 
 }  // namespace zelko

@@ -1,8 +1,10 @@
 #include "player/SynchronizableTime.h"
 
+#include <stdexcept>
+#include <utility>
+
 #include "core/config/GlobalConfig.h"
-#include "definitions/DataJson.h"
-#include "online/SyncDate.h"
+#include "core/util/RecordJson.h"
 #include "platform/Application.h"
 
 namespace zelko {
@@ -16,6 +18,17 @@ constexpr double kFreshSeconds = 5;
 
 bool ServerDates() { return GlobalConfig::Ins()->SyncDate(); }
 
+SynchronizableTime::ServerTimers& Timers() {
+  static SynchronizableTime::ServerTimers timers;
+  return timers;
+}
+
+template <class Call, class... Args>
+auto Ask(const Call& call, Args&&... args) {
+  if (!call) throw std::logic_error("SynchronizableTime: no server timers are installed");
+  return call(std::forward<Args>(args)...);
+}
+
 }  // namespace
 
 void SynchronizableTime::CachedTime::SetTime(DateTime dateTime) {
@@ -27,6 +40,8 @@ bool SynchronizableTime::CachedTime::TryGet(DateTime& value) const {
   value = time;
   return lastCached.AddSeconds(kFreshSeconds) > Calendar::Now();
 }
+
+void SynchronizableTime::SetServerTimers(ServerTimers timers) { Timers() = std::move(timers); }
 
 SynchronizableTime::SynchronizableTime(int32_t id_) : id(id_), localTime(Calendar::Now()) {}
 
@@ -73,7 +88,7 @@ platform::Task<DateTime> SynchronizableTime::GetTime(std::string key) {
   const bool fresh = it->second.TryGet(cached);
   localTime = cached;
   if (fresh) co_return localTime;
-  const double seconds = co_await SyncDate::Get(std::move(key), id);
+  const double seconds = co_await Ask(Timers().get, std::move(key), id);
   TakeServerAnswer(seconds);
   co_return localTime;
 }
@@ -94,7 +109,7 @@ platform::Task<void> SynchronizableTime::UpdateTimeBySecond(std::string key, int
     localTime = Calendar::Now().AddSeconds(seconds);
     co_return;
   }
-  TakeServerAnswer(co_await SyncDate::PushSeconds(std::move(key), id, seconds));
+  TakeServerAnswer(co_await Ask(Timers().pushSeconds, std::move(key), id, seconds));
 }
 
 platform::Task<void> SynchronizableTime::UpdateTimeByDay(std::string key, int32_t day) {
@@ -102,7 +117,7 @@ platform::Task<void> SynchronizableTime::UpdateTimeByDay(std::string key, int32_
     localTime = Calendar::Today().AddDays(day);
     co_return;
   }
-  TakeServerAnswer(co_await SyncDate::PushDays(std::move(key), id, day));
+  TakeServerAnswer(co_await Ask(Timers().pushDays, std::move(key), id, day));
 }
 
 platform::Task<void> SynchronizableTime::UpdateTimeByWeek(std::string key, int32_t week) {
@@ -110,7 +125,7 @@ platform::Task<void> SynchronizableTime::UpdateTimeByWeek(std::string key, int32
     localTime = Calendar::Today().AddDays(7.0 * week);
     co_return;
   }
-  TakeServerAnswer(co_await SyncDate::PushWeek(std::move(key), id, week));
+  TakeServerAnswer(co_await Ask(Timers().pushWeek, std::move(key), id, week));
 }
 
 platform::Task<void> SynchronizableTime::UpdateTimeByMonth(std::string key, int32_t month) {
@@ -118,7 +133,7 @@ platform::Task<void> SynchronizableTime::UpdateTimeByMonth(std::string key, int3
     localTime = Calendar::Today().AddMonths(month);
     co_return;
   }
-  TakeServerAnswer(co_await SyncDate::PushMonth(std::move(key), id, month));
+  TakeServerAnswer(co_await Ask(Timers().pushMonth, std::move(key), id, month));
 }
 
 void SynchronizableTime::SetLocalTime(DateTime dateTime) {
@@ -127,26 +142,11 @@ void SynchronizableTime::SetLocalTime(DateTime dateTime) {
 
 platform::Task<void> SynchronizableTime::CacheTimes(std::string key) {
   if (!ServerDates()) co_return;
-  const SyncDate::SecondsMap times = co_await SyncDate::Gets(std::move(key));
+  const auto times = co_await Ask(Timers().gets, std::move(key));
   auto& cache = Cache();
   for (const auto& [timerId, seconds] : times) cache.insert_or_assign(timerId, CachedTime(Calendar::Now().AddSeconds(seconds)));
 }
 
-void to_json(nlohmann::json& j, const SynchronizableTime& v) {
-  j = nlohmann::json::object();
-  j["id"] = v.id;
-  j["localTime"] = v.localTime.Ticks();
-}
-
-void from_json(const nlohmann::json& j, SynchronizableTime& v) {
-  json_io::RequireObject(j);
-  json_io::Get(j, "id", v.id);
-  if (j.contains("localTime")) {
-    int64_t ticks = 0;
-    json_io::Get(j, "localTime", ticks);
-    if (ticks < 0 || ticks > DateTime::MaxTicks) json_io::ThrowRange(j["localTime"], "date-time tick count");
-    v.localTime = DateTime(ticks, platform::DateTimeKind::Local);
-  }
-}
+ZELKO_JSON_DEFINE(SynchronizableTime)
 
 }  // namespace zelko

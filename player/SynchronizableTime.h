@@ -4,12 +4,12 @@
 // anchored on the device clock; otherwise it is computed from the device clock (local time) and saved
 // with its owner.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/Record.h"
 #include "definitions/PeriodConfig.h"
 #include "platform/DateTime.h"
 #include "platform/Task.h"
@@ -69,6 +69,24 @@ class SynchronizableTime {
   // The process-wide cache by timer id (emptied by an engine reset).
   static const std::unordered_map<int32_t, CachedTime>& cachedTimes();
 
+  // The server's timers: each answers the seconds from the server's now to the end of a timer. The
+  // online services sit above the player data and fill these at start (online/PlayerTransport.cpp:
+  // SyncDate); until then a call with server dates on fails.
+  struct ServerTimers {
+    std::function<platform::Task<std::unordered_map<int32_t, double>>(std::string key)> gets;
+    std::function<platform::Task<double>(std::string key, int32_t id)> get;
+    std::function<platform::Task<double>(std::string key, int32_t id, int32_t count)> pushSeconds, pushDays,
+        pushWeek, pushMonth;
+  };
+  static void SetServerTimers(ServerTimers timers);
+
+  // {"id": 5, "localTime": <ticks of the local time>}
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("localTime", localTime, json_io::Ticks{});
+  }
+
  private:
   static std::unordered_map<int32_t, CachedTime>& Cache();
   static CachedTime& GetOrCreateCachedTime(int32_t id);
@@ -76,8 +94,6 @@ class SynchronizableTime {
   void TakeServerAnswer(double seconds);
 };
 
-// {"id": 5, "localTime": <ticks of the local time>}
-void to_json(nlohmann::json& j, const SynchronizableTime& v);
-void from_json(const nlohmann::json& j, SynchronizableTime& v);
+ZELKO_JSON(SynchronizableTime)
 
 }  // namespace zelko

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ui/UICountDownTime.h"
+#include "core/util/UICountDownTime.h"
 #include "core/util/Ids.h"
 #include "core/util/ObserverProvider.h"
 #include "platform/GameObject.h"

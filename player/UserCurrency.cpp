@@ -1,8 +1,7 @@
 #include "player/UserCurrency.h"
 
-#include <stdexcept>
-
 #include "core/config/GlobalConfig.h"
+#include "core/util/RecordJson.h"
 #include "definitions/GameDefinitionAsset.h"
 
 namespace zelko {
@@ -66,7 +65,7 @@ void UserCurrency::OnLoad() {
 }
 
 void UserCurrency::QueueBalance(Currency& currency) {
-  FirestoreUserData* doc = RemoteData();
+  FirestoreUserData* doc = FindRemoteData();
   if (!doc) return;
   const double balance = currency.Value();
   if (doc->Currencies) (*doc->Currencies)[currency.id] = balance;
@@ -95,23 +94,22 @@ void UserCurrency::OnRemoteDataCreated(FirestoreUserData* doc) {
   doc->AddRequests("Currencies", balances);
 }
 
-void UserCurrency::ToJson(nlohmann::json& out) const {
-  RemotableUserData::ToJson(out);
+nlohmann::json UserCurrency::CurrencyList::Write(const OrderedMap<int32_t, std::shared_ptr<Currency>>& map) const {
   nlohmann::json list = nlohmann::json::array();
-  for (const auto& [id, currency] : idMaps) list.push_back(*currency);
-  out["idMaps"] = std::move(list);
+  for (const auto& [id, currency] : map) list.push_back(json_io::Write(currency));
+  return list;
 }
 
-void UserCurrency::FromJson(const nlohmann::json& in) {
-  RemotableUserData::FromJson(in);
-  const auto it = in.find("idMaps");
-  if (it == in.end()) return;
-  if (!it->is_array()) throw std::runtime_error("idMaps is not a list");
-  for (const auto& item : *it) {
-    auto currency = std::make_shared<Currency>();
-    item.get_to(*currency);
-    idMaps[currency->id] = std::move(currency);
-  }
+bool UserCurrency::CurrencyList::Read(const nlohmann::json& j, OrderedMap<int32_t, std::shared_ptr<Currency>>& out,
+                                      const json_io::Reader& at) const {
+  std::vector<std::shared_ptr<Currency>> list;
+  if (!json_io::Read(j, list, at)) return false;
+  for (auto& currency : list) out[currency->id] = std::move(currency);
+  return true;
 }
+
+void UserCurrency::ToJson(nlohmann::json& out) const { WriteSaved(out, *this); }
+
+void UserCurrency::FromJson(const nlohmann::json& in) { ReadSaved(in, *this); }
 
 }  // namespace zelko

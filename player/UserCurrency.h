@@ -43,6 +43,18 @@ class UserCurrency : public RemotableUserData<FirestoreUserData> {
   void NotifyCurrencyUsed(Currency& currency, UnitApplyType applyType);
   void NotifCurrencyAdded(Currency& currency, UnitApplyType applyType);
 
+  // Saved as the list of the currencies, in order; read back by each one's id.
+  struct CurrencyList {
+    nlohmann::json Write(const OrderedMap<int32_t, std::shared_ptr<Currency>>& map) const;
+    bool Read(const nlohmann::json& j, OrderedMap<int32_t, std::shared_ptr<Currency>>& out,
+              const json_io::Reader& at) const;
+  };
+
+  template <class V>
+  void Fields(V& v) {
+    RemotableUserData::Fields(v);
+    v("idMaps", idMaps, CurrencyList{});
+  }
   void ToJson(nlohmann::json& out) const override;
   void FromJson(const nlohmann::json& in) override;
 

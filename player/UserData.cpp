@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "core/config/GlobalConfig.h"
+#include "core/util/RecordJson.h"
 #include "core/util/StringExt.h"
 #include "definitions/GameDefinitionAsset.h"
-#include "definitions/InvalidCastException.h"
-#include "platform/Culture.h"
+#include "core/util/InvalidCastException.h"
 #include "platform/Log.h"
 
 namespace zelko {
@@ -33,13 +33,6 @@ std::string CastMessage(const char* into, AttributeType type) {
          ToString(type) + " value.";
 }
 
-// Saved maps are JSON objects keyed by the decimal id.
-int32_t SavedKey(const std::string& key) {
-  int32_t id = 0;
-  if (!platform::Culture::TryParseInt(key, id)) throw std::runtime_error("saved id \"" + key + "\" is not an integer");
-  return id;
-}
-
 }  // namespace
 
 // --- records ---
@@ -56,6 +49,11 @@ AttributeData::AttributeData(const AttributeValue& initValue) : type(initValue.t
     case AttributeType::Sprite: sprite = initValue.sprite; break;
     default: throw std::invalid_argument("initValue only Sprite and String type");
   }
+}
+
+const std::vector<std::string>& AttributeData::SavedTypes() {
+  static const std::vector<std::string> names = {"String", "Sprite"};
+  return names;
 }
 
 AttributeValue AttributeData::ToAttributeValue() const {
@@ -399,13 +397,13 @@ void UserData::OnLoad() {
 void UserData::MirrorEvents() {
   onLogin.Add([this](bool newDay) {
     if (!newDay) return;
-    if (FirestoreUserData* doc = RemoteData()) {
+    if (FirestoreUserData* doc = FindRemoteData()) {
       doc->LoginDay = loginDay;
       doc->AddRequest("LoginDay", loginDay);
     }
   });
   const auto queueStat = [this](int32_t id, double value) {
-    if (FirestoreUserData* doc = RemoteData()) {
+    if (FirestoreUserData* doc = FindRemoteData()) {
       if (doc->Stats) (*doc->Stats)[id] = value;
       doc->AddRequest("Stats", id, value);
     }
@@ -418,7 +416,7 @@ void UserData::MirrorEvents() {
   });
   onAttributeUpdated.Add([this](AttributeData& attr) {
     if (!attr.sync || attr.type != AttributeType::String) return;
-    if (FirestoreUserData* doc = RemoteData()) {
+    if (FirestoreUserData* doc = FindRemoteData()) {
       if (doc->Attributes) (*doc->Attributes)[attr.id] = attr.text;
       doc->AddRequest("Attributes", attr.id, attr.text);
     }
@@ -489,74 +487,13 @@ void UserData::OnRemoteDataCreated(FirestoreUserData* doc) {
 
 // --- saved form ---
 
-void UserData::ToJson(json& out) const {
-  RemotableUserData::ToJson(out);
-  out["profileId"] = profileId;
-  out["musicOn"] = musicOn;
-  out["sfxOn"] = sfxOn;
-  out["hapticOn"] = hapticOn;
-  out["linked"] = linked;
-  out["nextDay"] = nextDay;
-  json s = json::object();
-  for (const auto& [id, record] : stats) s[std::to_string(id)] = json{{"value", record->value}};
-  out["stats"] = std::move(s);
-  json ss = json::object();
-  for (const auto& [id, record] : safeStats) ss[std::to_string(id)] = json{{"value", record->value}};
-  out["safeStats"] = std::move(ss);
-  json a = json::object();
-  for (const auto& [id, record] : attrs)
-    a[std::to_string(id)] = json{{"type", static_cast<int32_t>(record->type)}, {"text", record->text}, {"sprite", record->sprite}};
-  out["attrs"] = std::move(a);
-  json f = json::array();
-  for (const auto& feature : features)
-    if (feature) f.push_back(json{{"id", feature->id}, {"locked", feature->locked}});
-  out["features"] = std::move(f);
-}
+void UserData::ToJson(json& out) const { WriteSaved(out, *this); }
 
 void UserData::FromJson(const json& in) {
-  RemotableUserData::FromJson(in);
-  const auto get = [&](const char* name, auto& field) {
-    if (const auto it = in.find(name); it != in.end()) it->get_to(field);
-  };
-  get("profileId", profileId);
-  get("musicOn", musicOn);
-  get("sfxOn", sfxOn);
-  get("hapticOn", hapticOn);
-  get("linked", linked);
-  get("nextDay", nextDay);
-  if (const auto it = in.find("stats"); it != in.end())
-    for (const auto& [key, item] : it->items()) {
-      auto record = std::make_shared<StatData>();
-      record->id = SavedKey(key);
-      item.at("value").get_to(record->value);
-      stats[record->id] = std::move(record);
-    }
-  if (const auto it = in.find("safeStats"); it != in.end())
-    for (const auto& [key, item] : it->items()) {
-      auto record = std::make_shared<SafeStatData>();
-      record->id = SavedKey(key);
-      item.at("value").get_to(record->value);
-      safeStats[record->id] = std::move(record);
-    }
-  if (const auto it = in.find("attrs"); it != in.end())
-    for (const auto& [key, item] : it->items()) {
-      auto record = std::make_shared<AttributeData>();
-      record->id = SavedKey(key);
-      const int32_t type = item.at("type").get<int32_t>();
-      if (type != static_cast<int32_t>(AttributeType::String) && type != static_cast<int32_t>(AttributeType::Sprite))
-        throw std::runtime_error("attribute " + key + " has the unknown type " + std::to_string(type));
-      record->type = static_cast<AttributeType>(type);
-      item.at("text").get_to(record->text);
-      item.at("sprite").get_to(record->sprite);
-      attrs[record->id] = std::move(record);
-    }
-  if (const auto it = in.find("features"); it != in.end())
-    for (const auto& item : *it) {
-      auto feature = std::make_shared<Feature>();
-      item.at("id").get_to(feature->id);
-      item.at("locked").get_to(feature->locked);
-      features.push_back(std::move(feature));
-    }
+  ReadSaved(in, *this);
+  for (const auto& [id, record] : stats) record->id = id;
+  for (const auto& [id, record] : safeStats) record->id = id;
+  for (const auto& [id, record] : attrs) record->id = id;
 }
 
 }  // namespace zelko

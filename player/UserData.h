@@ -36,6 +36,11 @@ class StatData {
 
   StatData() = default;
   explicit StatData(const StatDefinition& definition);
+
+  template <class V>
+  void Fields(V& v) {
+    v("value", value);
+  }
 };
 
 // One protected stat: always an integer.
@@ -48,6 +53,11 @@ class SafeStatData {
 
   SafeStatData() = default;
   explicit SafeStatData(const StatDefinition& definition);
+
+  template <class V>
+  void Fields(V& v) {
+    v("value", value);
+  }
 };
 
 // One attribute: a text or a sprite (object templates are never stored).
@@ -72,6 +82,15 @@ class AttributeData {
   // std::invalid_argument "SetValue for Sprite type only" / "SetValue for string type only".
   void SetValue(const SpriteRef& value);
   void SetValue(const std::string& value);
+
+  // The kinds a saved attribute may have: a text or a sprite.
+  static const std::vector<std::string>& SavedTypes();
+  template <class V>
+  void Fields(V& v) {
+    v("type", type, json_io::Names{SavedTypes()});
+    v("text", text);
+    v("sprite", sprite);
+  }
 };
 
 // The lock of one feature.
@@ -92,6 +111,12 @@ class Feature {
   std::string ToString();
   // Clears the lock, marks the profile dirty and notifies the scope of the definition's name.
   void Unlock();
+
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("locked", locked);
+  }
 
  private:
   std::shared_ptr<FeatureConfig> config_;
@@ -186,6 +211,23 @@ class UserData : public RemotableUserData<FirestoreUserData> {
 
   // The login-day pass: true when it began a new day. The profile must outlive it (LocalData keeps it).
   platform::Task<bool> UpdateLogin();
+
+  // The saved fields; a record's id is its key in the map.
+  template <class V>
+  void Fields(V& v) {
+    RemotableUserData::Fields(v);
+    v("profileId", profileId);
+    v("musicOn", musicOn);
+    v("sfxOn", sfxOn);
+    v("hapticOn", hapticOn);
+    v("linked", linked);
+    v("nextDay", nextDay);
+    v("stats", stats);
+    v("safeStats", safeStats);
+    v("attrs", attrs);
+    // A null entry reads back as none, which the load then drops, rather than failing the file.
+    v("features", features, json_io::Nullable{});
+  }
 
   void ToJson(nlohmann::json& out) const override;
   void FromJson(const nlohmann::json& in) override;

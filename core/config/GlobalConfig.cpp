@@ -2,8 +2,8 @@
 
 #include <system_error>
 
-#include "core/config/ConfigReader.h"
 #include "core/config/Profiles.h"
+#include "core/util/RecordJson.h"
 #include "core/util/StringExt.h"
 #include "platform/Asset.h"
 #include "platform/Log.h"
@@ -62,55 +62,27 @@ std::filesystem::path GlobalConfig::GenPath() {
   return path;
 }
 
+const std::vector<std::string>& GlobalConfig::UpdateTypeNames() {
+  static const std::vector<std::string> names = {"Flexible", "Immediate"};
+  return names;
+}
+
+const std::vector<std::string>& GlobalConfig::FakeStoreModeNames() {
+  static const std::vector<std::string> names = {"Default", "StandardUser", "DeveloperUser"};
+  return names;
+}
+
 void from_json(const nlohmann::json& json, GlobalConfig& c) {
-  ConfigReader r(json, GlobalConfig::kAssetFile);
-  if (!r.IsObject()) {
+  (void)json_io::ReadLenient(json, c, json_io::ConfigFormat(), GlobalConfig::kAssetFile);
+  if (!json.is_object()) {
     c.selectionReadable_ = false;
     return;
   }
-  if (r.Has("selectedProfileId")) {
-    ConfigReader selection(json, GlobalConfig::kAssetFile);
-    selection.Read("selectedProfileId", c.selectedProfileId);
-    if (!selection.ok()) {
-      c.selectionReadable_ = false;
-      platform::Log::Error(std::string(GlobalConfig::kAssetFile) + ": no profile will be selected");
-    }
+  // The damaged selection kept its default, 0, which must not select profile 0.
+  if (const auto it = json.find("selectedProfileId"); it != json.end() && !json_io::Integral(*it, INT32_MIN, INT32_MAX)) {
+    c.selectionReadable_ = false;
+    platform::Log::Error(std::string(GlobalConfig::kAssetFile) + ": no profile will be selected");
   }
-  r.Read("adsEnabled", c.adsEnabled);
-  r.Read("autoUpdate", c.autoUpdate);
-  r.Read("updateType", c.updateType, {"Flexible", "Immediate"});
-  r.Read("stalenessDays", c.stalenessDays);
-  r.Read("simulateAutoUpdate", c.simulateAutoUpdate);
-  r.Read("screenSleepMode", c.screenSleepMode);
-  r.Read("appStorePromotionPurchase", c.appStorePromotionPurchase);
-  r.Read("fakeStoreMode", c.fakeStoreMode, {"Default", "StandardUser", "DeveloperUser"});
-  r.Read("gameId", c.gameId);
-  r.Read("trackingServer", c.trackingServer);
-  r.Read("iosAppId", c.iosAppId);
-  r.Read("useGameCenter", c.useGameCenter);
-  r.Read("useSignInWithApple", c.useSignInWithApple);
-  r.Read("resolutionScaling", c.resolutionScaling);
-  r.Read("targetDPI", c.targetDPI);
-  r.Read("googleWebClientId", c.googleWebClientId);
-  if (r.Has("languages")) {
-    const auto& list = r.Raw("languages");
-    if (!list.is_array()) {
-      r.Fail("languages", "must be a list of {\"code\", \"text\"}");
-    } else {
-      c.languages.clear();
-      for (size_t i = 0; i < list.size(); ++i) {
-        ConfigReader entry(list[i], GlobalConfig::kAssetFile, "languages[" + std::to_string(i) + "]");
-        Language language;
-        entry.Read("code", language.code);
-        entry.Read("text", language.text);
-        if (entry.ok()) c.languages.push_back(std::move(language));
-      }
-    }
-  }
-  r.Read("mainMixer", c.mainMixer);
-  r.Read("musicParam", c.musicParam);
-  r.Read("sfxParam", c.sfxParam);
-  r.Read("ingameSfxParam", c.ingameSfxParam);
 }
 
 }  // namespace zelko

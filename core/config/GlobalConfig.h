@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/config/ProfileConfig.h"
+#include "core/util/Record.h"
 #include "core/util/Singleton.h"
 
 namespace zelko {
@@ -26,6 +25,12 @@ struct Language {
   Language() = default;
   Language(std::string languageCode, std::string displayText)
       : code(std::move(languageCode)), text(std::move(displayText)) {}
+
+  template <class V>
+  void Fields(V& v) {
+    v("code", code);
+    v("text", text);
+  }
 };
 
 class GlobalConfig : public SingletonScriptObject<GlobalConfig> {
@@ -92,11 +97,42 @@ class GlobalConfig : public SingletonScriptObject<GlobalConfig> {
   // The folder of generated sources under the data folder, created when missing.
   static std::filesystem::path GenPath();
 
+  // Enumerations also read by their names.
+  template <class V>
+  void Fields(V& v) {
+    v("selectedProfileId", selectedProfileId);
+    v("adsEnabled", adsEnabled);
+    v("autoUpdate", autoUpdate);
+    v("updateType", updateType, json_io::Names{UpdateTypeNames()});
+    v("stalenessDays", stalenessDays);
+    v("simulateAutoUpdate", simulateAutoUpdate);
+    v("screenSleepMode", screenSleepMode);
+    v("appStorePromotionPurchase", appStorePromotionPurchase);
+    v("fakeStoreMode", fakeStoreMode, json_io::Names{FakeStoreModeNames()});
+    v("gameId", gameId);
+    v("trackingServer", trackingServer);
+    v("iosAppId", iosAppId);
+    v("useGameCenter", useGameCenter);
+    v("useSignInWithApple", useSignInWithApple);
+    v("resolutionScaling", resolutionScaling);
+    v("targetDPI", targetDPI);
+    v("googleWebClientId", googleWebClientId);
+    v("languages", languages);
+    v("mainMixer", mainMixer);
+    v("musicParam", musicParam);
+    v("sfxParam", sfxParam);
+    v("ingameSfxParam", ingameSfxParam);
+  }
+  static const std::vector<std::string>& UpdateTypeNames();
+  static const std::vector<std::string>& FakeStoreModeNames();
+
  private:
   friend void from_json(const nlohmann::json& json, GlobalConfig& config);
   bool selectionReadable_ = true;
 };
 
+// Never throws: every problem is logged with the file and the field; a selection that does not read
+// selects no profile.
 void from_json(const nlohmann::json& json, GlobalConfig& config);
 
 }  // namespace zelko

@@ -4,13 +4,10 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/Record.h"
 
 namespace zelko {
-
-class ConfigReader;
 
 enum class LaunchEnvironment : int32_t { Local = 0, Dev = 1, Live = 2, Staging = 3, LocalNetwork = 4 };
 
@@ -38,12 +35,25 @@ class ProfileConfig : public BaseData {
   explicit ProfileConfig(std::string profileName) : BaseData(std::move(profileName)) {}
   ZELKO_CLONE_DATA(ProfileConfig)
 
-  // Reads every field it can; false (each problem logged) when any field was of the wrong kind.
-  static bool Read(ConfigReader& reader, ProfileConfig& out);
+  // The environment also reads by its name.
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("verboseLog", verboseLog);
+    v("debugLog", debugLog);
+    v("logRestApi", logRestApi);
+    v("cheatEnabled", cheatEnabled);
+    v("cheatNewDay", cheatNewDay);
+    v("syncDate", syncDate);
+    v("syncArena", syncArena);
+    v("authenticateUser", authenticateUser);
+    v("storeRemoteData", storeRemoteData);
+    v("fakeUserId", fakeUserId);
+    v("leaderboardUrl", leaderboardUrl);
+    v("environment", environment, json_io::Names{LaunchEnvironmentNames()});
+  }
 };
 
-void to_json(nlohmann::json& json, const ProfileConfig& profile);
-// Never throws: a field of the wrong kind is logged and keeps its default.
-void from_json(const nlohmann::json& json, ProfileConfig& profile);
+ZELKO_JSON(ProfileConfig)
 
 }  // namespace zelko

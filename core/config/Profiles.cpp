@@ -1,6 +1,6 @@
 #include "core/config/Profiles.h"
 
-#include "core/config/ConfigReader.h"
+#include "core/util/RecordJson.h"
 #include "platform/Asset.h"
 #include "platform/Log.h"
 
@@ -22,25 +22,27 @@ std::shared_ptr<ProfileConfig> Profiles::Find(int32_t profileId) const {
   return nullptr;
 }
 
-void from_json(const nlohmann::json& json, Profiles& asset) {
-  ConfigReader reader(json, Profiles::kAssetFile);
-  asset.profiles.clear();
-  if (!reader.Has("profiles")) return;
-  const auto& list = reader.Raw("profiles");
-  if (!list.is_array()) {
-    reader.Fail("profiles", "must be a list of profiles");
-    return;
-  }
-  for (size_t i = 0; i < list.size(); ++i) {
-    ConfigReader entry(list[i], Profiles::kAssetFile, "profiles[" + std::to_string(i) + "]");
+bool Profiles::ProfileList::Read(const nlohmann::json& j, std::vector<std::shared_ptr<ProfileConfig>>& out,
+                                 const json_io::Reader& at) const {
+  if (!j.is_array()) return at.Bad(json_io::Mismatch{json_io::Expected::List, j});
+  std::vector<std::shared_ptr<ProfileConfig>> list;
+  for (size_t i = 0; i < j.size(); ++i) {
+    const json_io::Reader here = at.At(i);
     auto profile = std::make_shared<ProfileConfig>();
-    if (ProfileConfig::Read(entry, *profile)) {
-      asset.profiles.push_back(std::move(profile));
-    } else {
-      platform::Log::Error(std::string(Profiles::kAssetFile) + ": profiles[" + std::to_string(i) +
-                           "] is left out because it could not be read");
+    if (!json_io::Read(j[i], *profile, here)) continue;
+    if (const auto id = j[i].find("id"); id != j[i].end() && !json_io::Integral(*id, INT32_MIN, INT32_MAX)) {
+      here.Bad("is left out because its id can not be read");
+      continue;
     }
+    list.push_back(std::move(profile));
   }
+  out = std::move(list);
+  return true;
+}
+
+void from_json(const nlohmann::json& json, Profiles& asset) {
+  asset.profiles.clear();
+  (void)json_io::ReadLenient(json, asset, json_io::ConfigFormat(), Profiles::kAssetFile);
 }
 
 }  // namespace zelko

@@ -4,9 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/config/ProfileConfig.h"
+#include "core/util/Record.h"
 #include "core/util/Singleton.h"
 
 namespace zelko {
@@ -22,10 +21,20 @@ class Profiles : public SingletonScriptObject<Profiles> {
 
   // The first profile with this id, or none.
   std::shared_ptr<ProfileConfig> Find(int32_t profileId) const;
+
+  // A profile is found by its id: one whose id does not read is left out (logged), rather than run as
+  // the profile of id 0. Any other damaged field keeps its default, off for every switch.
+  struct ProfileList {
+    bool Read(const nlohmann::json& j, std::vector<std::shared_ptr<ProfileConfig>>& out,
+              const json_io::Reader& at) const;
+  };
+  template <class V>
+  void Fields(V& v) {
+    v("profiles", profiles, ProfileList{});
+  }
 };
 
-// A profile with a field of the wrong kind is left out (logged), so a damaged profile is never run
-// half-read; selecting it then finds no profile.
+// Never throws: every problem is logged with the file and the field.
 void from_json(const nlohmann::json& json, Profiles& asset);
 
 }  // namespace zelko

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/util/Record.h"
 #include "core/util/Singleton.h"
 
 namespace zelko {
@@ -23,6 +24,22 @@ struct SymbolDefined {
   bool useFBInstantAds = false;
   bool useAmazonSDK = false;
   bool isUseAmazonMediation = false;
+
+  template <class V>
+  void Fields(V& v) {
+    v("useGoogleMobileAds", useGoogleMobileAds);
+    v("useIronSrcAds", useIronSrcAds);
+    v("useEngineVendorAds", useEngineVendorAds);
+    v("useNativeAdmob", useNativeAdmob);
+    v("useAppFlyer", useAppFlyer);
+    v("useAdjust", useAdjust);
+    v("useMaxSDK", useMaxSDK);
+    v("useFacebookSDK", useFacebookSDK);
+    v("useFBInstant", useFBInstant);
+    v("useFBInstantAds", useFBInstantAds);
+    v("useAmazonSDK", useAmazonSDK);
+    v("isUseAmazonMediation", isUseAmazonMediation);
+  }
 };
 
 struct FirbaseConfig {
@@ -30,6 +47,12 @@ struct FirbaseConfig {
   std::string dynamicLinkDomain;
   // The URI prefix under which short links are created.
   std::string dynamicLinkPrefix;
+
+  template <class V>
+  void Fields(V& v) {
+    v("dynamicLinkDomain", dynamicLinkDomain);
+    v("dynamicLinkPrefix", dynamicLinkPrefix);
+  }
 };
 
 class ThirdPartyConfig : public SingletonScriptObject<ThirdPartyConfig> {
@@ -47,8 +70,19 @@ class ThirdPartyConfig : public SingletonScriptObject<ThirdPartyConfig> {
 
   // Never none: a missing or unreadable asset is logged and stands as empty settings.
   static ThirdPartyConfig* Ins();
+
+  template <class V>
+  void Fields(V& v) {
+    v("mobileDefine", mobileDefine);
+    v("webGLDefine", webGLDefine);
+    v("trackingConfig", trackingConfig, json_io::AnyObject{});
+    v("adsConfig", adsConfig, json_io::AnyObject{});
+    v("pushNotiConfig", pushNotiConfig, json_io::AnyObject{});
+    v("firbaseConfig", firbaseConfig);
+  }
 };
 
+// Never throws: every problem is logged with the file and the field.
 void from_json(const nlohmann::json& json, ThirdPartyConfig& config);
 
 }  // namespace zelko

@@ -5,7 +5,7 @@
 #include <memory>
 #include <type_traits>
 
-#include "definitions/InvalidCastException.h"
+#include "core/util/InvalidCastException.h"
 #include "platform/Addressables.h"
 #include "platform/GameObject.h"
 #include "platform/Task.h"

@@ -5,9 +5,8 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "core/util/PoolSystem.h"
+#include "core/util/Record.h"
 #include "platform/Addressables.h"
 #include "platform/GameObject.h"
 #include "platform/Task.h"
@@ -71,21 +70,28 @@ class FlexibleAsset {
   const std::shared_ptr<T>& origin() const { return _origin; }
   bool isLoading() const { return loading; }
 
+  // Saved: the switch and the reference; the direct asset is set by code.
+  template <class V>
+  void Fields(V& v) {
+    v("useReference", useReference);
+    v("assetReference", assetReference);
+  }
+
  private:
   std::shared_ptr<T> _origin;
   bool loading = false;
   std::vector<platform::TaskCompletionSource<bool>> taskCompletionSources;
 };
 
-// Written as {"useReference": b, "assetReference": key}; the direct asset is set by code.
+// Alone (records read their FlexibleAsset fields themselves); the .cpp that uses these includes
+// core/util/RecordJson.h.
 template <class T>
 void to_json(nlohmann::json& j, const FlexibleAsset<T>& v) {
-  j = nlohmann::json{{"useReference", v.useReference}, {"assetReference", v.assetReference}};
+  json_io::WriteFields(j, v);
 }
 template <class T>
 void from_json(const nlohmann::json& j, FlexibleAsset<T>& v) {
-  v.useReference = j.value("useReference", false);
-  if (j.contains("assetReference")) j.at("assetReference").get_to(v.assetReference);
+  json_io::ReadFields(j, v);
 }
 
 }  // namespace zelko

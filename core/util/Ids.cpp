@@ -1,59 +1,64 @@
 #include "core/util/Ids.h"
 
-#include <cmath>
-#include <limits>
+#include <nlohmann/json.hpp>
 
-#include "platform/Log.h"
+#include "core/util/RecordJson.h"
 
 namespace ids_detail {
-
-int32_t ReadInt(const nlohmann::json& j, const char* type, const char* field) {
-  if (j.is_number_integer()) {
-    const auto v = j.get<int64_t>();
-    if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(v);
-  } else if (j.is_number_unsigned()) {
-    const auto v = j.get<uint64_t>();
-    if (v <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(v);
-  } else if (j.is_number_float()) {
-    const double v = j.get<double>();
-    if (std::isfinite(v) && v == std::trunc(v) && v >= std::numeric_limits<int32_t>::min() &&
-        v <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(v);
-  }
-  platform::Log::Error(std::string("Can not read ") + type + "." + field + " from " + j.dump());
-  return -1;
-}
-
 namespace {
-// The field of an object, or -1 when it is missing.
-int32_t ReadField(const nlohmann::json& j, const char* type, const char* field) {
-  auto it = j.find(field);
-  return it == j.end() ? -1 : ReadInt(*it, type, field);
-}
-}  // namespace
 
+using zelko::json_io::Reader;
+
+// One id field; a bad value reads as -1 (and fails a strict read).
+void ReadPart(const nlohmann::json& j, int32_t& out, const Reader& at) {
+  if (!zelko::json_io::Read(j, out, at)) out = -1;
+}
+
+// The field of an object, or -1 when it is missing.
+void ReadField(const nlohmann::json& j, const char* field, int32_t& out, const Reader& at) {
+  const auto it = j.find(field);
+  if (it == j.end()) {
+    out = -1;
+    return;
+  }
+  ReadPart(*it, out, at.At(field));
+}
+
+// The reader of an id on its own: problems are logged under the id's type and read as -1.
+Reader Alone(const char* type) { return Reader(zelko::json_io::DesignFormat(), type, false); }
+
+}  // namespace
 }  // namespace ids_detail
 
-#define ZELKO_ID1_JSON(Name, field)                                             \
-  void to_json(nlohmann::json& j, const Name& v) { j = v.field; }               \
-  void from_json(const nlohmann::json& j, Name& v) {                            \
-    v.field = j.is_object() ? ids_detail::ReadField(j, #Name, #field)           \
-                            : ids_detail::ReadInt(j, #Name, #field);            \
+#define ZELKO_ID1_JSON(Name, field)                                                                  \
+  void to_json(nlohmann::json& j, const Name& v) { j = v.field; }                                    \
+  bool json_read(const nlohmann::json& j, Name& v, const zelko::json_io::Reader& at,                 \
+                 zelko::json_io::Exactly<Name>) {                                                    \
+    if (j.is_object())                                                                               \
+      ids_detail::ReadField(j, #field, v.field, at);                                                 \
+    else                                                                                             \
+      ids_detail::ReadPart(j, v.field, at);                                                          \
+    return true;                                                                                     \
+  }                                                                                                  \
+  void from_json(const nlohmann::json& j, Name& v) {                                                 \
+    json_read(j, v, ids_detail::Alone(#Name), zelko::json_io::Exactly<Name>{});                      \
   }
 
-#define ZELKO_ID2_JSON(Name, parent, own)                                       \
-  void to_json(nlohmann::json& j, const Name& v) {                              \
-    j = nlohmann::json{{#parent, v.parent}, {#own, v.own}};                     \
-  }                                                                             \
-  void from_json(const nlohmann::json& j, Name& v) {                            \
-    if (j.is_object()) {                                                        \
-      v.parent = ids_detail::ReadField(j, #Name, #parent);                      \
-      v.own = ids_detail::ReadField(j, #Name, #own);                            \
-    } else {                                                                    \
-      v.parent = -1;                                                            \
-      v.own = ids_detail::ReadInt(j, #Name, #own);                              \
-    }                                                                           \
+#define ZELKO_ID2_JSON(Name, parent, own)                                                            \
+  void to_json(nlohmann::json& j, const Name& v) { j = nlohmann::json{{#parent, v.parent}, {#own, v.own}}; } \
+  bool json_read(const nlohmann::json& j, Name& v, const zelko::json_io::Reader& at,                 \
+                 zelko::json_io::Exactly<Name>) {                                                    \
+    if (j.is_object()) {                                                                             \
+      ids_detail::ReadField(j, #parent, v.parent, at);                                               \
+      ids_detail::ReadField(j, #own, v.own, at);                                                     \
+    } else {                                                                                         \
+      v.parent = -1;                                                                                 \
+      ids_detail::ReadPart(j, v.own, at);                                                            \
+    }                                                                                                \
+    return true;                                                                                     \
+  }                                                                                                  \
+  void from_json(const nlohmann::json& j, Name& v) {                                                 \
+    json_read(j, v, ids_detail::Alone(#Name), zelko::json_io::Exactly<Name>{});                      \
   }
 
 ZELKO_ID1_JSON(CurrencyId, id)
@@ -79,3 +84,21 @@ ZELKO_ID1_JSON(TutorialId, id)
 ZELKO_ID2_JSON(TutorialStepId, tutorialId, stepId)
 ZELKO_ID1_JSON(FeatureId, id)
 ZELKO_ID2_JSON(IAPPackageId, groupId, id)
+
+void nlohmann::adl_serializer<std::shared_ptr<IAPPackageId>>::to_json(nlohmann::json& j,
+                                                                     const std::shared_ptr<IAPPackageId>& v) {
+  if (v)
+    ::to_json(j, *v);
+  else
+    j = nullptr;
+}
+
+void nlohmann::adl_serializer<std::shared_ptr<IAPPackageId>>::from_json(const nlohmann::json& j,
+                                                                       std::shared_ptr<IAPPackageId>& v) {
+  if (j.is_null()) {
+    v = nullptr;
+    return;
+  }
+  v = std::make_shared<IAPPackageId>();
+  ::from_json(j, *v);
+}

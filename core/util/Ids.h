@@ -2,23 +2,31 @@
 // Typed ids of definition records. They convert to and from a plain integer so `5` can be passed where a
 // CurrencyId is expected; -1 stands for "none". The decimal text of the own id is also the observer scope
 // of the record. In JSON a one-field id is a plain integer; a two-field id is an object with its field
-// names, and reads a plain integer as its own id with the parent -1.
+// names, and reads a plain integer as its own id with the parent -1. Inside a record an id is read as
+// the record is (a bad one fails a strict read with its path); alone (`j.get<CurrencyId>()`) a bad
+// value is logged and reads as -1, and so does a missing field of the object form.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/util/Record.h"
 
 namespace ids_detail {
 inline size_t HashPair(int32_t a, int32_t b) {
   const uint64_t packed = (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
   return std::hash<uint64_t>{}(packed);
 }
-// Reads an id field of JSON: an integer (or a number), else logs and gives -1.
-int32_t ReadInt(const nlohmann::json& j, const char* type, const char* field);
 }  // namespace ids_detail
+
+#define ZELKO_ID_JSON(Name)                                                                            \
+  void to_json(nlohmann::json& j, const Name& v);                                                     \
+  void from_json(const nlohmann::json& j, Name& v);                                                   \
+  bool json_read(const nlohmann::json& j, Name& v, const zelko::json_io::Reader& at,                  \
+                 zelko::json_io::Exactly<Name>);
 
 // One field: the id itself.
 #define ZELKO_ID1(Name, field)                                                                        \
@@ -31,8 +39,7 @@ int32_t ReadInt(const nlohmann::json& j, const char* type, const char* field);
     constexpr bool operator==(const Name&) const = default;                                           \
     constexpr bool operator==(int32_t n) const { return field == n; }                                 \
   };                                                                                                  \
-  void to_json(nlohmann::json& j, const Name& v);                                                     \
-  void from_json(const nlohmann::json& j, Name& v);                                                   \
+  ZELKO_ID_JSON(Name)                                                                                 \
   template <>                                                                                         \
   struct std::hash<Name> {                                                                            \
     size_t operator()(const Name& v) const noexcept { return std::hash<int32_t>{}(v.field); }         \
@@ -52,8 +59,7 @@ int32_t ReadInt(const nlohmann::json& j, const char* type, const char* field);
     constexpr bool operator==(const Name&) const = default;                                           \
     constexpr bool operator==(int32_t n) const { return own == n; }                                   \
   };                                                                                                  \
-  void to_json(nlohmann::json& j, const Name& v);                                                     \
-  void from_json(const nlohmann::json& j, Name& v);                                                   \
+  ZELKO_ID_JSON(Name)                                                                                 \
   template <>                                                                                         \
   struct std::hash<Name> {                                                                            \
     size_t operator()(const Name& v) const noexcept { return ids_detail::HashPair(v.parent, v.own); } \
@@ -100,24 +106,11 @@ class IAPPackageId {
   bool operator==(const IAPPackageId& other) const { return this == &other; }
 };
 
-void to_json(nlohmann::json& j, const IAPPackageId& v);
-void from_json(const nlohmann::json& j, IAPPackageId& v);
+ZELKO_ID_JSON(IAPPackageId)
 
 // A held package id is null in JSON when there is none.
 template <>
 struct nlohmann::adl_serializer<std::shared_ptr<IAPPackageId>> {
-  static void to_json(nlohmann::json& j, const std::shared_ptr<IAPPackageId>& v) {
-    if (v)
-      ::to_json(j, *v);
-    else
-      j = nullptr;
-  }
-  static void from_json(const nlohmann::json& j, std::shared_ptr<IAPPackageId>& v) {
-    if (j.is_null()) {
-      v = nullptr;
-      return;
-    }
-    v = std::make_shared<IAPPackageId>();
-    ::from_json(j, *v);
-  }
+  static void to_json(nlohmann::json& j, const std::shared_ptr<IAPPackageId>& v);
+  static void from_json(const nlohmann::json& j, std::shared_ptr<IAPPackageId>& v);
 };

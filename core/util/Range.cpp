@@ -5,8 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include <nlohmann/json.hpp>
-
+#include "core/util/RecordJson.h"
 #include "core/util/StringExt.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -44,14 +43,4 @@ float Range::InverLerp(float value) const {
 
 std::string Range::ToString() const { return StringExt::Format("({0}, {1})", min, max); }
 
-void to_json(nlohmann::json& j, const Range& r) { j = nlohmann::json{{"min", r.min}, {"max", r.max}}; }
-
-void from_json(const nlohmann::json& j, Range& r) {
-  if (!j.is_object()) {
-    platform::Log::Error("Range: can not read " + j.dump());
-    r = Range();
-    return;
-  }
-  r.min = j.value("min", 0.0f);
-  r.max = j.value("max", 0.0f);
-}
+ZELKO_JSON_DEFINE(Range)

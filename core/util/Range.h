@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
+#include "core/util/Record.h"
 
 struct Range {
   float min = 0;
@@ -29,7 +29,12 @@ struct Range {
 
   // Rounds half to even and saturates at the 32-bit bounds (NaN gives 0, logged).
   static int32_t RoundToInt32(float value);
+
+  template <class V>
+  void Fields(V& v) {
+    v("min", min);
+    v("max", max);
+  }
 };
 
-void to_json(nlohmann::json& j, const Range& r);
-void from_json(const nlohmann::json& j, Range& r);
+ZELKO_JSON(Range)

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Base64.h"
 #include "platform/BuildSettings.h"
 #include "platform/Crypto.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Width and height, scaled by a factor (resolution scaling, render scale).
-#include <nlohmann/json_fwd.hpp>
+#include "core/util/Record.h"
 
 struct Size {
   float width = 0;
@@ -11,9 +11,14 @@ struct Size {
 
   constexpr Size operator*(float factor) const { return Size(width * factor, height * factor); }
   constexpr bool operator==(const Size&) const = default;
+
+  template <class V>
+  void Fields(V& v) {
+    v("width", width);
+    v("height", height);
+  }
 };
 
 constexpr Size operator*(float factor, const Size& size) { return size * factor; }
 
-void to_json(nlohmann::json& j, const Size& s);
-void from_json(const nlohmann::json& j, Size& s);
+ZELKO_JSON(Size)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/util/FlexibleAsset.h"
+#include "core/util/RecordJson.h"
 #include "core/util/PoolSystem.h"
 #include "platform/Addressables.h"
 #include "platform/Asset.h"

@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "../platform/HttpLoopback.h"
 #include "core/util/AndroidUtil.h"
 #include "core/util/Clipboard.h"
 #include "core/util/Texture2DExt.h"
@@ -16,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace fs = std::filesystem;
 using platform::Color32;
@@ -166,10 +166,10 @@ TEST_F(DeviceUtilsTest, RenderTexturesBecomeTexturesAndSprites) {
 TEST_F(DeviceUtilsTest, DownloadedImagesBecomeTexturesAndFailuresGiveNone) {
   const auto png = Checker()->EncodeToPNG();
   const std::string pngText(png.begin(), png.end());
-  test_support::HttpLoopback server([&](const std::string& path) {
-    if (path == "/icon.png") return test_support::HttpLoopback::Reply{200, pngText, "image/png"};
-    if (path == "/page") return test_support::HttpLoopback::Reply{200, "<html></html>", "text/html"};
-    return test_support::HttpLoopback::Reply{404, "no"};
+  test_support::LoopbackServer server([&](const std::string& path) {
+    if (path == "/icon.png") return test_support::LoopbackServer::Reply{200, pngText, "image/png"};
+    if (path == "/page") return test_support::LoopbackServer::Reply{200, "<html></html>", "text/html"};
+    return test_support::LoopbackServer::Reply{404, "no"};
   });
   struct Case {
     std::string url;
@@ -178,7 +178,7 @@ TEST_F(DeviceUtilsTest, DownloadedImagesBecomeTexturesAndFailuresGiveNone) {
       {server.Url("/icon.png"), true},
       {server.Url("/gone.png"), false},
       {server.Url("/page"), false},
-      {"http://127.0.0.1:" + std::to_string(test_support::HttpLoopback::ClosedPort()) + "/x.png", false},
+      {"http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort()) + "/x.png", false},
   };
   for (const auto& c : cases) {
     auto task = Texture2DExt::CreateFromURL(c.url);

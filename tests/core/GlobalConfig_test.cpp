@@ -210,11 +210,14 @@ TEST_F(ConfigTest, DamagedAssetsNameTheFileAndTheField) {
        "GlobalConfig.json: field \"selectedProfileId\"", false},
       {"selected id too large", R"({"selectedProfileId": 4294967303})", R"({"profiles": [{"id": 7}]})",
        "GlobalConfig.json: field \"selectedProfileId\"", false},
+      // A damaged profile field keeps its default (off) and the profile is still selected.
       {"profile flag a number", R"({"selectedProfileId": 7})", R"({"profiles": [{"id": 7, "verboseLog": 0}]})",
-       "Profiles.json: field \"profiles[0].verboseLog\"", false},
+       "Profiles.json: field \"profiles[0].verboseLog\"", true},
       {"profile environment unknown", R"({"selectedProfileId": 7})",
        R"({"profiles": [{"id": 7, "environment": "Moon"}]})", "Profiles.json: field \"profiles[0].environment\"",
-       false},
+       true},
+      {"profile id a text", R"({"selectedProfileId": 0})", R"({"profiles": [{"id": "7"}]})",
+       "Profiles.json: field \"profiles[0]\" is left out", false},
       {"profiles not a list", R"({"selectedProfileId": 7})", R"({"profiles": {"id": 7}})",
        "Profiles.json: field \"profiles\"", false},
       {"profile not an object", R"({"selectedProfileId": 7})", R"({"profiles": [3]})",
@@ -256,13 +259,37 @@ TEST_F(ConfigTest, DamagedFieldKeepsItsDefaultAndTheRestIsRead) {
   EXPECT_EQ(log_.errors().size(), 3u);
 }
 
-TEST_F(ConfigTest, OnlyTheDamagedProfileIsLeftOut) {
-  assets_.Write("Profiles", R"({"profiles": [{"id": 1, "debugLog": "on"}, {"id": 2, "debugLog": true}]})");
+TEST_F(ConfigTest, ADamagedProfileFieldKeepsItsDefaultAndTheRestOfTheProfileStays) {
+  assets_.Write("GlobalConfig", R"({"selectedProfileId": 1})");
+  assets_.Write("Profiles", R"({"profiles": [
+      {"id": 1, "debugLog": "on", "cheatEnabled": 1, "syncDate": true, "fakeUserId": 5, "leaderboardUrl": "http://127.0.0.1:7"},
+      {"id": 2, "debugLog": true}]})");
+  auto* profiles = Profiles::Ins();
+  ASSERT_EQ(profiles->profiles.size(), 2u);
+  auto* config = GlobalConfig::Ins();
+  ASSERT_NE(config->SelectProfile(), nullptr);
+  EXPECT_FALSE(config->DebugLog()) << "a damaged switch is off, not the no-profile on";
+  EXPECT_FALSE(config->CheatEnabled());
+  EXPECT_FALSE(config->VerboseLog());
+  EXPECT_TRUE(config->SyncDate());
+  EXPECT_EQ(config->FakeUserId(), "");
+  EXPECT_EQ(config->LeaderboardURL(), "http://127.0.0.1:7");
+  EXPECT_TRUE(Profiles::Ins()->Find(2)->debugLog);
+  EXPECT_TRUE(log_.Contains("Profiles.json: field \"profiles[0].debugLog\""));
+  EXPECT_TRUE(log_.Contains("Profiles.json: field \"profiles[0].cheatEnabled\""));
+  EXPECT_TRUE(log_.Contains("Profiles.json: field \"profiles[0].fakeUserId\""));
+  EXPECT_EQ(log_.errors().size(), 3u);
+}
+
+TEST_F(ConfigTest, AProfileWhoseIdDoesNotReadIsLeftOut) {
+  assets_.Write("GlobalConfig", R"({"selectedProfileId": 0})");
+  assets_.Write("Profiles", R"({"profiles": [{"id": 4294967296, "cheatEnabled": true}, {"id": 2}]})");
   auto* profiles = Profiles::Ins();
   ASSERT_EQ(profiles->profiles.size(), 1u);
   EXPECT_EQ(profiles->profiles[0]->id, 2);
-  EXPECT_EQ(profiles->Find(1), nullptr);
-  EXPECT_TRUE(log_.Contains("profiles[0] is left out"));
+  EXPECT_EQ(GlobalConfig::Ins()->SelectProfile(), nullptr) << "not run as the profile of id 0";
+  EXPECT_TRUE(log_.Contains("Profiles.json: field \"profiles[0].id\""));
+  EXPECT_TRUE(log_.Contains("Profiles.json: field \"profiles[0]\" is left out"));
 }
 
 // ---- languages, generated path, third-party settings ----

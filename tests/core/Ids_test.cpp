@@ -105,4 +105,16 @@ TEST(IdsJson, BadValuesAreLoggedAsNone) {
   EXPECT_EQ(log.errors().size(), 4u);
 }
 
+TEST(IdsJson, AnUnsignedValueBeyondTheIdIsNoId) {
+  test_support::LogCapture log;
+  // The largest unsigned 64-bit value is -1 when read as a signed one.
+  EXPECT_EQ(nlohmann::json::parse("18446744073709551615").get<CurrencyId>(), CurrencyId(-1));
+  EXPECT_EQ(nlohmann::json::parse("2147483648").get<ShopId>(), ShopId(-1));
+  EXPECT_EQ(nlohmann::json::parse(R"({"groupId": 18446744073709551615, "id": 3})").get<QuestId>(), QuestId(-1, 3));
+  EXPECT_EQ(nlohmann::json::parse(R"({"definitionId": 4, "id": 18446744073709551615})").get<ItemId>(), ItemId(4, -1));
+  EXPECT_EQ(log.errors().size(), 4u);
+  EXPECT_EQ(nlohmann::json::parse("2147483647").get<ShopId>(), ShopId(2147483647));
+  EXPECT_EQ(log.errors().size(), 4u);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "support/EngineFixture.h"

@@ -1,7 +1,8 @@
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
 
 #include <gtest/gtest.h>
 
+#include "core/util/RecordJson.h"
 #include "definitions/BaseGroupAsset.h"
 #include "definitions/Currency.h"
 #include "platform/Random.h"
@@ -53,12 +54,14 @@ struct Pair : zelko::Cloneable {
   std::vector<std::string> words;
   std::string cache;  // not saved
   ZELKO_CLONE_VALUE(Pair)
+  template <class V>
+  void Fields(V& v) {
+    v("left", left);
+    v("words", words);
+  }
 };
-void to_json(nlohmann::json& j, const Pair& v) { j = nlohmann::json{{"left", v.left}, {"words", v.words}}; }
-void from_json(const nlohmann::json& j, Pair& v) {
-  zelko::json_io::Get(j, "left", v.left);
-  zelko::json_io::Get(j, "words", v.words);
-}
+ZELKO_JSON(Pair)
+ZELKO_JSON_DEFINE(Pair)
 
 TEST(BaseData, CloneableCopiesSavedFieldsAndStartsCachesEmpty) {
   Pair p;
@@ -88,15 +91,14 @@ struct Entry : BaseData {
   Entry() = default;
   Entry(int32_t id_, int32_t group) : groupId(group) { id = id_; }
   ZELKO_CLONE_DATA(Entry)
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("groupId", groupId);
+  }
 };
-void to_json(nlohmann::json& j, const Entry& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["groupId"] = v.groupId;
-}
-void from_json(const nlohmann::json& j, Entry& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  zelko::json_io::Get(j, "groupId", v.groupId);
-}
+ZELKO_JSON(Entry)
+ZELKO_JSON_DEFINE(Entry)
 
 struct GroupedEntries : zelko::BaseGroupAsset<GroupedEntries, Entry, BaseData> {
   int32_t GetGroupId(const Entry& data) const override { return data.groupId; }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 
@@ -186,6 +186,36 @@ TEST(ActionMatching, BuildersFillTheFirstArgument) {
 }
 
 // ---- bad data ----
+
+TEST_F(GameDefinitions, AnUnsignedNumberBeyondTheFieldIsAnErrorWithItsPath) {
+  // The largest unsigned 64-bit value is -1 when read as a signed one.
+  struct Case {
+    const char* json;
+    const char* field;
+  };
+  const Case cases[] = {
+      {R"({"currencies":[{"id":18446744073709551615}]})", "currencies[0].id"},
+      {R"({"currencies":[{"id":1,"initialValue":18446744073709551615}]})", "currencies[0].initialValue"},
+      {R"({"currencies":[{"id":1,"type":18446744073709551615}]})", "currencies[0].type"},
+      {R"({"currencyExchanges":[{"srcCurrency":18446744073709551615}]})", "currencyExchanges[0].srcCurrency"},
+      {R"({"currencies":[{"id":1,"initialValue":2147483648}]})", "currencies[0].initialValue"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    log_.Clear();
+    WriteAsset("GameDefinitionAsset", c.json);
+    GameDefinitionAsset::Reload();
+    const auto errors = log_.errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(std::string("GameDefinitionAsset: ") + c.field + ": ", 0), 0u) << errors[0];
+    EXPECT_EQ(GameDefinitionAsset::Ins()->currencies.size(), 2u) << "only the seeds";
+  }
+  WriteAsset("GameDefinitionAsset", R"({"currencies":[{"id":2147483647,"name":"Top","initialValue":5.0}]})");
+  GameDefinitionAsset::Reload();
+  ASSERT_EQ(GameDefinitionAsset::Ins()->currencies.size(), 1u);
+  EXPECT_EQ(GameDefinitionAsset::Ins()->currencies[0]->id, 2147483647);
+  EXPECT_EQ(GameDefinitionAsset::Ins()->currencies[0]->initialValue, 5);
+}
 
 TEST_F(GameDefinitions, MissingAssetIsLoggedAndEmpty) {
   auto* asset = GameDefinitionAsset::Ins();

@@ -10,7 +10,7 @@
 #include "definitions/ChestAsset.h"
 #include "definitions/StatProgressAsset.h"
 #include "platform/Application.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -9,7 +9,7 @@
 #include "definitions/ArenaAsset.h"
 #include "definitions/BattlePassLevel.h"
 #include "platform/Application.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "definitions/InvalidCastException.h"
+#include "core/util/InvalidCastException.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Random.h"
 #include "player/UserInventory.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/RecordJson.h"
 #include "definitions/ArenaAsset.h"
 #include "definitions/ChestAsset.h"
 #include "definitions/IAPPackageAsset.h"
@@ -16,7 +17,7 @@
 #include "definitions/ShopAsset.h"
 #include "platform/Application.h"
 #include "platform/ui/FlowErrors.h"
-#include "tests/definitions/PlayerStatFixture.h"
+#include "definitions/PlayerStatFixture.h"
 
 namespace definitions_test {
 namespace {
@@ -400,7 +401,7 @@ TEST(LayerRewards, ALayerRewardKeepsItsKindThroughJsonAndCopies) {
   EXPECT_FALSE(written["rewards"][0].contains("$type"));
   EXPECT_EQ(written["rewards"][1]["$type"], "LayerRewardDetail");
   LayerRewardList back;
-  json_io::Read(written, back);
+  from_json(written, back);
   ASSERT_EQ(back.rewards.size(), 2u);
   EXPECT_EQ(std::dynamic_pointer_cast<LayerRewardDetail>(back.rewards[0]), nullptr);
   auto read = std::dynamic_pointer_cast<LayerRewardDetail>(back.rewards[1]);

@@ -10,7 +10,7 @@
 #include "definitions/NavigationAsset.h"
 #include "definitions/PeriodConfig.h"
 #include "platform/ui/FlowErrors.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -11,7 +11,7 @@
 #include "definitions/StatValue.h"
 #include "platform/BuildSettings.h"
 #include "player/UserData.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 

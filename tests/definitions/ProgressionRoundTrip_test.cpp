@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "core/util/RecordJson.h"
 #include "definitions/AchievementAsset.h"
 #include "definitions/ArenaAsset.h"
 #include "definitions/ChestAsset.h"
@@ -18,7 +19,7 @@
 #include "definitions/UnlockContentAsset.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {
@@ -37,7 +38,7 @@ void ExpectSameAfterReading(const T& value, const std::set<std::string>& keys) {
   const json written = json_io::Write(value);
   EXPECT_EQ(FieldNames(written), keys) << written.dump();
   T back;
-  json_io::Read(written, back);
+  from_json(written, back);
   EXPECT_EQ(json_io::Write(back), written) << platform::FullTypeName<T>();
 }
 

@@ -6,7 +6,7 @@
 #include "definitions/GameDefinitionAsset.h"
 #include "definitions/Properties.h"
 #include "platform/Addressables.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 

@@ -8,7 +8,7 @@
 #include "definitions/AchievementAsset.h"
 #include "definitions/LayerRewardDetail.h"
 #include "platform/Application.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

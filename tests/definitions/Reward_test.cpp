@@ -12,7 +12,7 @@
 #include "definitions/UserPropertyAsset.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/Random.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -4,10 +4,11 @@
 
 #include <set>
 
+#include "core/util/RecordJson.h"
 #include "definitions/BaseObjectDefinition.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "definitions/ItemAsset.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 
@@ -25,7 +26,7 @@ void ExpectRoundTrip(const T& value, const std::set<std::string>& keys) {
   const json written = json_io::Write(value);
   EXPECT_EQ(Keys(written), keys) << written.dump();
   T back;
-  json_io::Read(written, back);
+  from_json(written, back);
   EXPECT_EQ(json_io::Write(back), written) << platform::FullTypeName<T>();
 }
 
@@ -125,7 +126,7 @@ TEST_F(RoundTrip, PropertyModel) {
   kind.enums = {std::make_shared<EnumPropertyDefinition>(enumProp)};
   ExpectRoundTrip(kind, With(kData, {"stats", "attributes", "assetRefs", "refs", "enums"}));
   BaseObjectDefinition read;
-  json_io::Read(json_io::Write(kind), read);
+  from_json(json_io::Write(kind), read);
   EXPECT_EQ(read.propertyDefinitions.size(), 5u) << "reading builds the editor view";
   EXPECT_FALSE(json_io::Write(kind).contains("propertyDefinitions"));
 }

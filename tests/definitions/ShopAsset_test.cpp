@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "definitions/GameDefinitionAsset.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

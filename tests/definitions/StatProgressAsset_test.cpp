@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "definitions/ArenaAsset.h"
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <limits>
 
-#include "definitions/InvalidCastException.h"
+#include "core/util/InvalidCastException.h"
 #include "support/EngineFixture.h"
 
 namespace {

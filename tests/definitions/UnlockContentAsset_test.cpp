@@ -9,7 +9,7 @@
 #include "definitions/ItemAsset.h"
 #include "definitions/StatProgressAsset.h"
 #include "platform/ObjectTemplate.h"
-#include "tests/definitions/PlayerStatFixture.h"
+#include "definitions/PlayerStatFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/definitions/DefinitionsFixture.h"
+#include "definitions/DefinitionsFixture.h"
 
 namespace definitions_test {
 namespace {

@@ -10,7 +10,7 @@
 #include "game/Popup.h"
 #include "game/TextTickCount.h"
 #include "platform/ui/Text.h"
-#include "tests/game/GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace game_test {
 namespace {

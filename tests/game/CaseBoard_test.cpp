@@ -8,7 +8,7 @@
 #include "game/PlayerCaseContainer.h"
 #include "platform/Animator.h"
 #include "platform/ui/Image.h"
-#include "tests/game/GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace game_test {
 namespace {

@@ -24,7 +24,10 @@
 #include "platform/ui/FlowPopup.h"
 #include "platform/ui/Text.h"
 #include "player/UserData.h"
+#include "core/config/GlobalConfig.h"
+#include "core/config/ProfileConfig.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 namespace game_test {
 
@@ -79,6 +82,10 @@ class GameTest : public test_support::EngineTest {
     platform::Screen::SetResolution(720, 1280);
     platform::Random::InitState(20240607);
     zelko::UserData::set_UserName("Tester");
+    // Scores and names go to a port nobody listens on: refused at once, never a service outside the test.
+    auto profile = std::make_shared<zelko::ProfileConfig>("Test");
+    profile->leaderboardUrl = "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort());
+    zelko::GlobalConfig::Ins()->SelectedProfile = profile;
     LoadMain();
   }
 

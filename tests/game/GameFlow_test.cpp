@@ -10,7 +10,7 @@
 #include "platform/Audio.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/FlowPopup.h"
-#include "tests/game/GameFixture.h"
+#include "game/GameFixture.h"
 #include "tracking/TrackingManager.h"
 
 namespace game_test {
@@ -191,7 +191,8 @@ TEST_F(GameFlowTest, WithoutANameTheReturnAsksForOneBeforeCrediting) {
   EXPECT_EQ(Cash::Value(), before);
   names->_InputField->set_text("Lucky Player");
   ASSERT_TRUE(names->confirmButton->Click());
-  Advance(10, kDt);
+  // The name goes to the leaderboard first; its answer comes from another thread.
+  EXPECT_TRUE(test_support::StepUntil([&] { return gc()->mainMenu->activeSelf(); }));
   EXPECT_EQ(zelko::UserData::UserName(), "Lucky Player");
   EXPECT_GT(Cash::Value(), before);
   EXPECT_TRUE(gc()->mainMenu->activeSelf());

@@ -18,7 +18,7 @@
 #include "platform/ui/FlowPopup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/VertexGradient.h"
-#include "tests/game/GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace game_test {
 namespace {

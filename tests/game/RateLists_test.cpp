@@ -6,7 +6,7 @@
 #include <set>
 
 #include "core/config/RemoteConfig.h"
-#include "tests/game/GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace game_test {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/Log.h"
-#include "tests/game/GameFixture.h"
+#include "game/GameFixture.h"
 
 namespace game_test {
 namespace {

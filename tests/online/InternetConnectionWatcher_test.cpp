@@ -5,17 +5,16 @@
 #include <atomic>
 #include <string>
 
-#include "Loopback.h"
+#include "support/LoopbackServer.h"
 #include "online/RestAPI.h"
-#include "../platform/HttpLoopback.h"
 #include "platform/Application.h"
 #include "platform/Http.h"
 #include "platform/BuildSettings.h"
 #include "platform/NetworkReachability.h"
 #include "support/EngineFixture.h"
 
-using online_test::LoopbackServer;
-using online_test::StepWithoutTimeUntil;
+using test_support::LoopbackServer;
+using test_support::StepWithoutTimeUntil;
 using platform::Network;
 using platform::NetworkReachability;
 using zelko::InternetConnectionWatcher;
@@ -60,7 +59,7 @@ TEST_F(WatcherTest, StartingOfflineReportsOnceAndSendsNoProbe) {
   Network::SetInternetReachability(NetworkReachability::NotReachable);
   // Offline, the probe cannot connect either.
   InternetConnectionWatcher::Ins()->probeUrl =
-      "http://127.0.0.1:" + std::to_string(test_support::HttpLoopback::ClosedPort()) + "/generate_204";
+      "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort()) + "/generate_204";
   Step();
   EXPECT_EQ(platform::Http::InFlight(), 0) << "no probe in the frame whose check found no network";
   EXPECT_FALSE(InternetConnectionWatcher::HaveInternet());
@@ -133,7 +132,7 @@ TEST_F(WatcherTest, ChecksCountInGameTime) {
 }
 
 TEST_F(WatcherTest, AProbeThatNeverAnswersHoldsNothing) {
-  online_test::SilentServer silent;
+  test_support::SilentServer silent;
   platform::BuildSettings::SetForTesting(zelko::RestAPI::kTimeOutSetting, "0.8");
   status_ = 503;
   auto* watcher = InternetConnectionWatcher::Ins();
@@ -153,7 +152,7 @@ TEST_F(WatcherTest, AProbeThatNeverAnswersHoldsNothing) {
 }
 
 TEST_F(WatcherTest, WaitsOnAProbeEndWithTheWatcher) {
-  online_test::SilentServer silent;
+  test_support::SilentServer silent;
   platform::BuildSettings::SetForTesting(zelko::RestAPI::kTimeOutSetting, "0.3");
   auto* watcher = InternetConnectionWatcher::Ins();
   watcher->probeUrl = silent.Url("/generate_204");

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/HttpLoopback.h"
-#include "Loopback.h"
+#include "support/LoopbackServer.h"
 #include "core/config/GlobalConfig.h"
 #include "core/util/AndroidUtil.h"
 #include "online/GameServiceAPI.h"
@@ -89,7 +88,7 @@ TEST_F(PlatformServicesTest, StorePagesLinksAndTheVersionCode) {
 
 TEST_F(PlatformServicesTest, CountryLookupAsksTheGameService) {
   std::string asked;
-  online_test::LoopbackServer service([&](httplib::Server& s) {
+  test_support::LoopbackServer service([&](httplib::Server& s) {
     s.Get("/get/geo", [&](const httplib::Request& q, httplib::Response& r) {
       asked = q.target;
       r.set_content(R"({"range":[16777216,16777471],"country":"AU"})", "application/json");
@@ -107,7 +106,7 @@ TEST_F(PlatformServicesTest, CountryLookupAsksTheGameService) {
 }
 
 TEST_F(PlatformServicesTest, CountryLookupWithoutTheServiceGivesNoneAndOneError) {
-  UseGameService("http://127.0.0.1:" + std::to_string(test_support::HttpLoopback::ClosedPort()));
+  UseGameService("http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort()));
   auto lookup = zelko::ApplicationHelper::GetGeoCountry();
   ASSERT_TRUE(test_support::StepUntil([&] { return lookup.IsCompleted(); }));
   EXPECT_FALSE(lookup.Result());

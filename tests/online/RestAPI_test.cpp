@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../platform/HttpLoopback.h"
-#include "Loopback.h"
+#include "support/LoopbackServer.h"
 #include "core/config/GlobalConfig.h"
 #include "online/JsonMapper.h"
 #include "online/Xxtea.h"
@@ -21,7 +20,7 @@
 #include "platform/Http.h"
 #include "support/EngineFixture.h"
 
-using online_test::LoopbackServer;
+using test_support::LoopbackServer;
 using platform::Task;
 using zelko::RestAPI;
 using zelko::WebPairs;
@@ -186,7 +185,7 @@ TEST_F(RestAPITest, RepliesThatAreNotJsonOrCutShortFail) {
 
 TEST_F(RestAPITest, RequestsWithoutAReplyFailInEveryForm) {
   const std::string url =
-      "http://127.0.0.1:" + std::to_string(test_support::HttpLoopback::ClosedPort()) + "/leaderboard/update-name";
+      "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort()) + "/leaderboard/update-name";
   for (const std::string& failure :
        {Failure(RestAPI::GET(url, {})), Failure(RestAPI::POST(url, platform::HttpForm{})),
         Failure(RestAPI::POST<Board>(url, WebPairs{"a", 1}))}) {
@@ -196,7 +195,7 @@ TEST_F(RestAPITest, RequestsWithoutAReplyFailInEveryForm) {
 }
 
 TEST_F(RestAPITest, AServerThatNeverAnswersTimesOut) {
-  online_test::SilentServer silent;
+  test_support::SilentServer silent;
   platform::BuildSettings::SetForTesting(RestAPI::kTimeOutSetting, "0.3");
   const auto started = std::chrono::steady_clock::now();
   const std::string failure = Failure(RestAPI::GET(silent.Url("/never"), {}));

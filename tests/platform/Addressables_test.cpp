@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Application.h"
 #include "platform/Asset.h"
 #include "platform/GameObject.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <thread>
 
-#include "HttpLoopback.h"
 #include "platform/Application.h"
 #include "support/EngineFixture.h"
+#include "support/LoopbackServer.h"
 
 using namespace platform;
 
@@ -17,9 +17,9 @@ namespace {
 class HttpTest : public test_support::EngineTest {};
 
 TEST_F(HttpTest, RepliesComeBackToTheMainThread) {
-  test_support::HttpLoopback server([](const std::string& path) {
-    if (path == "/hello") return test_support::HttpLoopback::Reply{200, "hi there", "text/plain"};
-    return test_support::HttpLoopback::Reply{404, "missing", "text/plain"};
+  test_support::LoopbackServer server([](const std::string& path) {
+    if (path == "/hello") return test_support::LoopbackServer::Reply{200, "hi there", "text/plain"};
+    return test_support::LoopbackServer::Reply{404, "missing", "text/plain"};
   });
   std::optional<HttpResponse> ok, missing;
   bool resumedOnMain = false;
@@ -49,7 +49,7 @@ TEST_F(HttpTest, RepliesComeBackToTheMainThread) {
 
 TEST_F(HttpTest, RequestsWithoutAReplyReportAConnectionError) {
   const std::string cases[] = {
-      "http://127.0.0.1:" + std::to_string(test_support::HttpLoopback::ClosedPort()) + "/x",
+      "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort()) + "/x",
       "file:///etc/hostname",  // only HTTP is spoken
   };
   for (const auto& url : cases) {
@@ -67,11 +67,11 @@ TEST_F(HttpTest, RequestsWithoutAReplyReportAConnectionError) {
 
 TEST_F(HttpTest, AResetAbortsRequestsInFlight) {
   std::atomic<bool> release{false};
-  test_support::HttpLoopback server([&](const std::string&) {
+  test_support::LoopbackServer server([&](const std::string&) {
     // Holds the reply until the test lets go (bounded, so a failing test cannot hang).
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!release && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-    return test_support::HttpLoopback::Reply{200, "late"};
+    return test_support::LoopbackServer::Reply{200, "late"};
   });
   bool continued = false;
   auto wait = [&]() -> Task<void> {

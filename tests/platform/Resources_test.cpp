@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "support/EngineFixture.h"
 
 namespace resources_test {

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
+#include "core/util/RecordJson.h"
 #include "support/EngineFixture.h"
 
 namespace player_test {
@@ -16,15 +17,14 @@ struct Card : zelko::BaseData {
   int32_t deck = 0;
   Card() = default;
   Card(int32_t id_, int32_t deck_) : deck(deck_) { id = id_; }
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("deck", deck);
+  }
 };
-void to_json(nlohmann::json& j, const Card& v) {
-  to_json(j, static_cast<const zelko::BaseData&>(v));
-  j["deck"] = v.deck;
-}
-void from_json(const nlohmann::json& j, Card& v) {
-  from_json(j, static_cast<zelko::BaseData&>(v));
-  zelko::json_io::Get(j, "deck", v.deck);
-}
+ZELKO_JSON(Card)
+ZELKO_JSON_DEFINE(Card)
 
 struct Deck : zelko::BaseData {
   Deck() = default;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/BaseData.h"
+#include "core/util/BaseData.h"
 #include "platform/ui/FlowErrors.h"
 #include "player/LocalData.h"
 #include "support/EngineFixture.h"
@@ -69,16 +69,14 @@ class Task : public zelko::DataObject<TaskDetail> {
     return Design().Task(detailId);
   }
   mutable int lookups = 0;
+  template <class V>
+  void Fields(V& v) {
+    DataObject::Fields(v);
+    v("progress", progress);
+  }
 };
-
-void to_json(nlohmann::json& j, const Task& v) {
-  to_json(j, static_cast<const zelko::DataObject<TaskDetail>&>(v));
-  j["progress"] = v.progress;
-}
-void from_json(const nlohmann::json& j, Task& v) {
-  from_json(j, static_cast<zelko::DataObject<TaskDetail>&>(v));
-  zelko::json_io::Get(j, "progress", v.progress);
-}
+ZELKO_JSON(Task)
+ZELKO_JSON_DEFINE(Task)
 
 class TaskGroup : public zelko::GroupObject<TaskGroupDetail> {
  public:

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/config/GlobalConfig.h"
 #include "online/SyncDate.h"
 #include "platform/Application.h"

@@ -313,6 +313,28 @@ TEST_F(UserCurrencyTest, ThreeChangesBetweenTicksSendTheLastBalanceOnce) {
   EXPECT_EQ(store_->sent.size(), 1u);
 }
 
+TEST_F(UserCurrencyTest, AFailedCloudReadLeavesChangesLocalAndNeverFailsThem) {
+  UseRemoteStorage();
+  store_->failReads = true;
+  RegisterFactory();
+  Wallet().CreateRemoteUpdater();
+  auto task = zelko::remotedata::RemoteDataManager::GetOrCreate<zelko::FirestoreUserData>("Users", "u1");
+  ASSERT_TRUE(task.IsFaulted());
+  auto coin = Get(ids::kCoin);
+  int added = 0;
+  Wallet().OnCurrencyAdded.Add([&](Currency&, UnitApplyType) { ++added; });
+  EXPECT_NO_THROW(coin->AddValue(25));
+  EXPECT_NO_THROW(coin->AddValue(-5));
+  EXPECT_EQ(coin->Value(), 70);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(Tracked().size(), 2u) << "both changes reported";
+  EXPECT_FALSE(Wallet().dirty) << "and saved";
+  zelko::remotedata::RemoteDataManager::Update();
+  EXPECT_TRUE(store_->sent.empty());
+  Restart();
+  EXPECT_EQ(Get(ids::kCoin)->Value(), 70);
+}
+
 TEST_F(UserCurrencyTest, AReadDocumentSetsTheSyncedBalancesItHolds) {
   UseRemoteStorage();
   store_->documents["Users/u1"] = {{"Currencies", {{"1", -5}, {"2", 75}, {"4", 999}, {"9", 1}}}};

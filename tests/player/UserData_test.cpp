@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "definitions/InvalidCastException.h"
+#include "core/util/InvalidCastException.h"
 #include "online/RemoteDataManager.h"
 #include "player/PlayerCloudTest.h"
 
@@ -318,6 +318,45 @@ TEST_F(UserDataTest, TheSavedFieldsComeBackInTheNextProcess) {
   EXPECT_FALSE(Profile().dirty);
 }
 
+TEST_F(UserDataTest, ABadSavedFieldNamesItsPathAndReadsNothing) {
+  struct Case {
+    const char* saved;
+    const char* error;  // the start of the error
+  };
+  const Case cases[] = {
+      {R"({"stats": 5})", "stats: "},
+      {R"({"stats": {"abc": {"value": {"m_Type": 0, "m_IntValue": 1}}}})", "stats.abc: the key is not a 32-bit integer"},
+      {R"({"stats": {"12": {"value": {"m_Type": "Int"}}}})", "stats.12.value.m_Type: "},
+      {R"({"attrs": {"3": {"type": 2, "text": "", "sprite": ""}}})", "attrs.3.type: "},
+      {R"({"features": [{"id": 1, "locked": "no"}]})", "features[0].locked: "},
+      {R"({"nextDay": {"id": 1, "localTime": 18446744073709551615}})", "nextDay.localTime: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    UserData fresh;
+    try {
+      fresh.FromJson(nlohmann::json::parse(c.saved));
+      ADD_FAILURE() << "read";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << e.what();
+    }
+    EXPECT_TRUE(fresh.stats.empty() && fresh.attrs.empty() && fresh.features.empty());
+  }
+}
+
+TEST_F(UserDataTest, ANullFeatureDoesNotSpoilTheSave) {
+  UserData held;
+  held.profileId = "P";
+  held.features = {nullptr, std::make_shared<zelko::Feature>()};
+  nlohmann::json saved;
+  held.ToJson(saved);
+  UserData back;
+  EXPECT_NO_THROW(back.FromJson(saved));
+  EXPECT_EQ(back.profileId, "P");
+  ASSERT_EQ(back.features.size(), 2u);
+  EXPECT_EQ(back.features[0], nullptr) << "dropped by the load";
+}
+
 TEST_F(UserDataTest, ALoadFollowsTheCurrentDesignData) {
   UserData::SetStat(ids::kSecret, StatValue(8));
   Profile().Save();
@@ -387,6 +426,25 @@ TEST_F(UserDataTest, ChangesOfSyncedPropertiesAreQueued) {
             (Updates{{"Stats.12", 7.0}, {"Stats.13", 2.5}, {"Stats.15", 3.0}, {"Attributes.2", "Bo"}, {"LoginDay", 1}}));
   EXPECT_EQ(doc->LoginDay, 1);
   EXPECT_EQ(doc->Stats->at(ids::kLevel), 7.0);
+}
+
+TEST_F(UserDataTest, AFailedCloudReadLeavesChangesLocalAndNeverFailsThem) {
+  UseRemoteStorage();
+  store_->failReads = true;
+  RegisterFactory();
+  Profile().CreateRemoteUpdater();
+  ASSERT_TRUE(zelko::remotedata::RemoteDataManager::GetOrCreate<zelko::FirestoreUserData>("Users", "u1").IsFaulted());
+  EXPECT_NO_THROW(UserData::SetStat(ids::kLevel, StatValue(7)));
+  EXPECT_NO_THROW(UserData::AddStat(ids::kVip, StatValue(2)));
+  EXPECT_NO_THROW(UserData::set_UserName("Bo"));
+  bool newDay = false;
+  EXPECT_NO_THROW(newDay = Profile().UpdateLogin().Result());
+  EXPECT_TRUE(newDay);
+  EXPECT_EQ(UserData::Stat(ids::kLevel), StatValue(7));
+  EXPECT_EQ(UserData::Stat(ids::kVip), StatValue(2));
+  EXPECT_EQ(UserData::UserName(), "Bo");
+  zelko::remotedata::RemoteDataManager::Update();
+  EXPECT_TRUE(store_->sent.empty());
 }
 
 TEST_F(UserDataTest, WithoutRemoteStorageNothingIsQueued) {

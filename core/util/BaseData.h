@@ -6,10 +6,8 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "definitions/DataJson.h"
-#include "definitions/InvalidCastException.h"
+#include "core/util/InvalidCastException.h"
+#include "core/util/Record.h"
 #include "platform/Asset.h"
 #include "platform/TypeName.h"
 
@@ -19,11 +17,9 @@ namespace data_detail {
 // A copy of `source` through its JSON form; a form that does not read back is an invalid cast.
 template <class T>
 std::shared_ptr<T> JsonCopy(const T& source) {
-  try {
-    return json_io::CopyThroughJson(source);
-  } catch (const nlohmann::json::exception& e) {
-    throw InvalidCastException(e.what());
-  }
+  auto copy = std::make_shared<T>();
+  json_io::CopyRecord(source, *copy);
+  return copy;
 }
 
 // The first record of `list` (pointers to records) with that id or name; empty entries are passed over.
@@ -60,6 +56,12 @@ class BaseData {
 
   static int32_t NewId();
 
+  template <class V>
+  void Fields(V& v) {
+    v("id", id);
+    v("name", name);
+  }
+
  protected:
   template <class T>
   static std::shared_ptr<T> CloneAs(const T& source) {
@@ -69,12 +71,12 @@ class BaseData {
   }
 };
 
-// Every concrete record class names itself here so that Clone keeps its run-time class.
+// Every concrete record class names itself here so that Clone keeps its run-time class; the class
+// also needs its ZELKO_JSON.
 #define ZELKO_CLONE_DATA(Type) \
   std::shared_ptr<::zelko::BaseData> Clone() const override { return CloneAs<Type>(*this); }
 
-void to_json(nlohmann::json& j, const BaseData& v);
-void from_json(const nlohmann::json& j, BaseData& v);
+ZELKO_JSON(BaseData)
 
 class BaseDefinition : public BaseData {
  public:
@@ -83,8 +85,7 @@ class BaseDefinition : public BaseData {
   ZELKO_CLONE_DATA(BaseDefinition)
 };
 
-void to_json(nlohmann::json& j, const BaseDefinition& v);
-void from_json(const nlohmann::json& j, BaseDefinition& v);
+ZELKO_JSON(BaseDefinition)
 
 // One concrete thing of a kind: it names its definition by id.
 template <class TDefinition>
@@ -98,18 +99,13 @@ class BaseDetail : public BaseData {
   virtual std::shared_ptr<TDefinition> GetDefinition(int32_t definitionId) const = 0;
   // Asked again on every read.
   std::shared_ptr<TDefinition> Definition() const { return GetDefinition(definitionId); }
-};
 
-template <class TDefinition>
-void to_json(nlohmann::json& j, const BaseDetail<TDefinition>& v) {
-  to_json(j, static_cast<const BaseData&>(v));
-  j["definitionId"] = v.definitionId;
-}
-template <class TDefinition>
-void from_json(const nlohmann::json& j, BaseDetail<TDefinition>& v) {
-  from_json(j, static_cast<BaseData&>(v));
-  json_io::Get(j, "definitionId", v.definitionId);
-}
+  template <class V>
+  void Fields(V& v) {
+    BaseData::Fields(v);
+    v("definitionId", definitionId);
+  }
+};
 
 // Value-like records without id: a copy keeps every saved field.
 class Cloneable {

@@ -1,4 +1,4 @@
-#include "core/ui/UICountDownTime.h"
+#include "core/util/UICountDownTime.h"
 
 #include <cmath>
 

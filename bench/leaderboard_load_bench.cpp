@@ -1,0 +1,218 @@
+// Load of the leaderboard service: 1,000 simulated players on 16 threads, each turn a score report
+// (the enciphered form) and two board reads (the player's centre board and the top board), for a
+// bounded time. Measured against the limit of the same machine in the same run: the same threads
+// sending bare GETs to a server of the same HTTP library that answers a fixed reply. Afterwards every
+// player's best reported score is looked up on the service: a score lost or changed is counted.
+//   build/bench/zelko_bench --benchmark_filter=Load
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "online/Xxtea.h"
+#include "platform/Base64.h"
+#include "platform/Http.h"
+#include "tools/leaderboard_server/LeaderboardService.h"
+#include "tools/leaderboard_server/LeaderboardStore.h"
+
+namespace leaderboard_load_bench {
+namespace {
+
+constexpr int kPlayers = 1000;
+constexpr int kThreads = 16;
+constexpr int kServerThreads = 16;
+constexpr double kSeconds = 5;
+constexpr const char* kKey = "bench-key-15chr";
+constexpr const char* kBoard = "g7:LUMERA_VOX";
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+  double seconds = 0;
+  size_t requests = 0;
+  size_t failed = 0;
+  std::vector<double> latencies;  // seconds
+  double Percentile(double p) {
+    if (latencies.empty()) return 0;
+    std::sort(latencies.begin(), latencies.end());
+    return latencies[std::min(latencies.size() - 1, static_cast<size_t>(p * latencies.size()))];
+  }
+};
+
+// Runs `turn(thread, client, latencies)` on every thread until the time is up.
+template <class Turn>
+Run Drive(int port, Turn&& turn) {
+  std::vector<std::vector<double>> latencies(kThreads);
+  std::vector<size_t> failed(kThreads, 0);
+  std::atomic<bool> stop{false};
+  const auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      httplib::Client client("127.0.0.1", port);
+      client.set_keep_alive(true);
+      client.set_tcp_nodelay(true);
+      for (int round = 0; !stop.load(std::memory_order_relaxed); ++round)
+        turn(t, round, client, latencies[t], failed[t]);
+    });
+  }
+  while (Clock::now() - start < std::chrono::duration<double>(kSeconds)) std::this_thread::yield();
+  stop = true;
+  Run run;
+  run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    run.latencies.insert(run.latencies.end(), latencies[t].begin(), latencies[t].end());
+    run.failed += failed[t];
+  }
+  run.requests = run.latencies.size();
+  return run;
+}
+
+// One timed request; a failure or an error status is counted.
+template <class Send>
+void Timed(std::vector<double>& latencies, size_t& failed, Send&& send) {
+  const auto begin = Clock::now();
+  const auto result = send();
+  latencies.push_back(std::chrono::duration<double>(Clock::now() - begin).count());
+  if (!result || result->status != 200) ++failed;
+}
+
+void Report(benchmark::State& state, Run& run) {
+  state.SetIterationTime(run.seconds);
+  state.counters["requests_per_s"] = static_cast<double>(run.requests) / run.seconds;
+  state.counters["p50_ms"] = run.Percentile(0.50) * 1000;
+  state.counters["p99_ms"] = run.Percentile(0.99) * 1000;
+  state.counters["failed"] = static_cast<double>(run.failed);
+}
+
+double bareRequestsPerSecond = 0;
+double bareP99 = 0;
+
+void BM_LoadBareRequest(benchmark::State& state) {
+  httplib::Server server;
+  server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
+  server.set_tcp_nodelay(true);
+  const std::string reply = R"({"code":0,"scores":[],"playerScore":null,"maxRange":0})";
+  server.Get("/leaderboard/top",
+             [&](const httplib::Request&, httplib::Response& r) { r.set_content(reply, "application/json"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::yield();
+  for (auto _ : state) {
+    Run run = Drive(port, [](int, int, httplib::Client& client, std::vector<double>& latencies, size_t& failed) {
+      Timed(latencies, failed, [&] { return client.Get("/leaderboard/top?id=g7%3AA&timeSpan=1"); });
+    });
+    Report(state, run);
+    bareRequestsPerSecond = static_cast<double>(run.requests) / run.seconds;
+    bareP99 = run.Percentile(0.99);
+  }
+  server.stop();
+  serving.join();
+}
+BENCHMARK(BM_LoadBareRequest)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+std::string ReportForm(const std::string& userId, uint64_t score) {
+  nlohmann::ordered_json pairs = {
+      {"id", kBoard}, {"score", std::to_string(score)}, {"userId", userId}, {"metadata", ""}};
+  platform::HttpForm form;
+  form.AddField(
+      "data", platform::Base64::Encode(zelko::Xxtea::EncryptWithLength(pairs.dump(), zelko::Xxtea::KeyFromText(kKey))));
+  form.AddField("enc", "1");
+  return form.Encode();
+}
+
+void BM_LoadLeaderboardService(benchmark::State& state) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lumeravox-load-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(dir);
+  {
+    std::string error;
+    std::shared_ptr<zelko::tools::LeaderboardStore> store =
+        zelko::tools::LeaderboardStore::Open((dir / "boards.db").string(), error);
+    if (!store) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    zelko::tools::LeaderboardService::Options options;
+    options.key = kKey;
+    options.threads = kServerThreads;
+    zelko::tools::LeaderboardService service(store, options);
+    const int port = service.Start("127.0.0.1", 0);
+
+    // The best score each player was told was stored; players are split among the threads.
+    std::vector<uint64_t> best(kPlayers, 0);
+    std::vector<char> reported(kPlayers, 0);
+    for (auto _ : state) {
+      Run run = Drive(port, [&](int t, int round, httplib::Client& client, std::vector<double>& latencies,
+                                size_t& failed) {
+        const int player = t + kThreads * (round % (kPlayers / kThreads + 1));
+        if (player >= kPlayers) return;
+        const std::string userId = "player-" + std::to_string(player);
+        // Scores go up and down, as a Cash balance does; the board keeps the best.
+        const uint64_t score = 1000 + static_cast<uint64_t>((player * 7919 + round * 104729) % 1000003);
+        const std::string form = ReportForm(userId, score);
+        bool stored = false;
+        Timed(latencies, failed, [&] {
+          auto result = client.Post("/leaderboard/report-v3?", form, "application/x-www-form-urlencoded");
+          stored = result && result->status == 200;
+          return result;
+        });
+        if (stored) {
+          best[player] = std::max(best[player], score);
+          reported[player] = 1;
+        }
+        Timed(latencies, failed, [&] {
+          return client.Get(
+              ("/leaderboard/center?id=g7%3ALUMERA_VOX&userId=" + userId + "&timeSpan=1&timeForm=0&maxRow=21").c_str());
+        });
+        Timed(latencies, failed, [&] {
+          return client.Get(
+              ("/leaderboard/top?id=g7%3ALUMERA_VOX&userId=" + userId + "&timeSpan=2&timeForm=0&maxRow=25").c_str());
+        });
+      });
+      Report(state, run);
+      if (bareRequestsPerSecond > 0) {
+        state.counters["requests_vs_bare"] = (static_cast<double>(run.requests) / run.seconds) / bareRequestsPerSecond;
+        state.counters["p99_vs_bare"] = run.Percentile(0.99) / bareP99;
+      }
+    }
+
+    // Every acknowledged score is on the all-time board, as the best of its player.
+    httplib::Client client("127.0.0.1", port);
+    const auto all = client.Get("/leaderboard/scores?id=g7%3ALUMERA_VOX&timeSpan=3&fromRow=0&maxRow=1000");
+    size_t lost = 0, players = 0;
+    if (!all || all->status != 200) {
+      state.SkipWithError("the board could not be read back");
+    } else {
+      const auto board = nlohmann::json::parse(all->body);
+      std::vector<uint64_t> onBoard(kPlayers, 0);
+      std::vector<bool> present(kPlayers, false);
+      for (const auto& row : board["scores"]) {
+        const int player = std::stoi(row["userId"].get<std::string>().substr(7));
+        onBoard[player] = row["value"].get<uint64_t>();
+        present[player] = true;
+      }
+      for (int p = 0; p < kPlayers; ++p) {
+        players += reported[p] ? 1 : 0;
+        if (reported[p] != present[p] || onBoard[p] != best[p]) ++lost;
+      }
+    }
+    state.counters["players"] = static_cast<double>(players);
+    state.counters["lost_scores"] = static_cast<double>(lost);
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_LoadLeaderboardService)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace leaderboard_load_bench

@@ -1,0 +1,173 @@
+#include "leaderboard/LeaderboardRestAPI.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
+#include "core/config/GlobalConfig.h"
+#include "online/RestAPI.h"
+#include "platform/Application.h"
+#include "platform/Log.h"
+
+namespace zelko {
+namespace {
+
+int32_t Number(LeaderboardTimespan timeSpan) { return static_cast<int32_t>(timeSpan); }
+int32_t Number(LeaderboardTimeForm timeForm) { return static_cast<int32_t>(timeForm); }
+
+}  // namespace
+
+const std::string& LeaderboardRestAPI::url() {
+  static std::optional<std::string> base;
+  static const bool hooked = [] {
+    platform::Application::AddResetHook([] { base.reset(); });
+    return true;
+  }();
+  (void)hooked;
+  if (!base) base = GlobalConfig::Ins()->LeaderboardURL() + "/leaderboard/";
+  return *base;
+}
+
+std::string LeaderboardRestAPI::GetRequestUrl(std::string_view action) { return url() + std::string(action); }
+
+std::string LeaderboardRestAPI::ToServerId(const std::string& leaderboardId) {
+  return GlobalConfig::Ins()->gameId + ":" + leaderboardId;
+}
+
+std::vector<std::string> LeaderboardRestAPI::ToServerIds(const std::vector<std::string>& leaderboardIds) {
+  std::vector<std::string> ids;
+  ids.reserve(leaderboardIds.size());
+  for (const auto& id : leaderboardIds) ids.push_back(ToServerId(id));
+  return ids;
+}
+
+LeaderboardDataInternal LeaderboardRestAPI::ParseReply(std::string_view text) {
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception&) {
+    return LeaderboardDataInternal::Failed();
+  }
+  if (!json.is_object()) return LeaderboardDataInternal::Failed();
+  LeaderboardDataInternal reply;
+  if (const auto code = json.find("code"); code != json.end()) {
+    if (!code->is_number_integer()) return LeaderboardDataInternal::Failed();
+    // Any code but 0 is a failure; one outside 32 bits stands as -1.
+    if (code->is_number_unsigned()) {
+      const uint64_t number = code->get<uint64_t>();
+      reply.code = number <= INT32_MAX ? static_cast<int32_t>(number) : -1;
+    } else {
+      const int64_t number = code->get<int64_t>();
+      reply.code = number >= INT32_MIN ? static_cast<int32_t>(number) : -1;
+    }
+  }
+  if (reply.code != 0) {
+    LeaderboardDataInternal refused = LeaderboardDataInternal::Failed();
+    refused.code = reply.code;
+    return refused;
+  }
+  from_json(json, reply);
+  std::erase(reply.scores, nullptr);
+  return reply;
+}
+
+LeaderboardRestAPI::Reply LeaderboardRestAPI::Get(std::string action, WebPairs queries) {
+  try {
+    const std::string text = co_await RestAPI::GET(GetRequestUrl(action), std::move(queries));
+    co_return ParseReply(text);
+  } catch (...) {
+    // Unreachable, an HTTP error status, a time-out: the neutral reply.
+  }
+  co_return LeaderboardDataInternal::Failed();
+}
+
+platform::Task<void> LeaderboardRestAPI::Post(std::string action, WebPairs pairs, bool logFailure) {
+  try {
+    const auto key = WebRequestBuilder::XxteaKey();
+    if (!key) throw std::runtime_error("Leaderboard " + action + ": no key for the enciphered form");
+    co_await RestAPI::POST(GetRequestUrl(action), WebRequestBuilder::BuilFormWithEncryptByKey(*key, pairs));
+  } catch (const std::exception& e) {
+    if (logFailure) platform::Log::Error(e.what());
+  }
+}
+
+LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadCenterScores(std::string userId, std::string leaderboardId,
+                                                               LeaderboardTimespan timeSpan,
+                                                               LeaderboardTimeForm timeForm, int32_t maxRow) {
+  return Get(kLoadCenterScores, {"id", ToServerId(leaderboardId), "userId", userId, "timeSpan", Number(timeSpan),
+                                 "timeForm", Number(timeForm), "maxRow", maxRow});
+}
+
+LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadTopScores(std::string userId, std::string leaderboardId,
+                                                            LeaderboardTimespan timeSpan, LeaderboardTimeForm timeForm,
+                                                            int32_t maxRow) {
+  return Get(kLoadTopScores, {"id", ToServerId(leaderboardId), "userId", userId, "timeSpan", Number(timeSpan),
+                              "timeForm", Number(timeForm), "maxRow", maxRow});
+}
+
+LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadMoreScore(std::string userId, ScorePageToken nextPageToken,
+                                                            LeaderboardTimeForm timeForm, int32_t maxRow) {
+  return Get(kLoadMoreScores, {"id", ToServerId(nextPageToken.LeaderboardId()), "userId", userId, "timeSpan",
+                               Number(nextPageToken.Timespan()), "timeForm", Number(timeForm), "fromRow",
+                               nextPageToken.MarkedRow, "maxRow", maxRow});
+}
+
+LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadScores(std::string leaderboardId, LeaderboardTimespan timeSpan,
+                                                         int32_t fromRow, int32_t maxRow) {
+  return Get(kLoadScores,
+             {"id", ToServerId(leaderboardId), "timeSpan", Number(timeSpan), "fromRow", fromRow, "maxRow", maxRow});
+}
+
+LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadScoresByRange(std::string userId, std::string leaderboardId,
+                                                                uint64_t minScore, uint64_t maxScore, int32_t fromRow,
+                                                                int32_t maxRow) {
+  return Get(kLoadRangeScores, {"id", ToServerId(leaderboardId), "minScore", minScore, "maxScore", maxScore, "fromRow",
+                                fromRow, "maxRow", maxRow});
+}
+
+platform::Task<void> LeaderboardRestAPI::ReportScoreAsync(std::string userId, std::string leaderboardId, uint64_t score,
+                                                          std::string metadata) {
+  return Post(kReportScoreV3, {"id", ToServerId(leaderboardId), "score", score, "userId", userId, "metadata", metadata},
+              false);
+}
+
+platform::Task<void> LeaderboardRestAPI::ReportScoreAsync(std::string userId, std::vector<std::string> leaderboardIds,
+                                                          uint64_t score, std::string metadata) {
+  return Post(kReportScoresV3,
+              {"ids", ToServerIds(leaderboardIds), "score", score, "userId", userId, "metadata", metadata}, false);
+}
+
+platform::Task<void> LeaderboardRestAPI::UpdateDataAsync(std::string userId, std::string leaderboardId,
+                                                         std::string userName, std::string metadata) {
+  const std::string data = RestAPI::Serialize(LeaderboardScore(userId, userName, 0, metadata));
+  return Post(kUpdateData, {"id", ToServerId(leaderboardId), "userId", userId, "data", data}, false);
+}
+
+platform::Task<void> LeaderboardRestAPI::UpdateDataAsync(std::string userId, std::vector<std::string> leaderboardIds,
+                                                         std::string userName, std::string metadata) {
+  const std::string data = RestAPI::Serialize(LeaderboardScore(userId, userName, 0, metadata));
+  return Post(kUpdateDatas, {"ids", ToServerIds(leaderboardIds), "userId", userId, "data", data}, false);
+}
+
+platform::Task<void> LeaderboardRestAPI::UpdateMetadataAsync(std::string userId, std::string leaderboardId,
+                                                             std::string metadata) {
+  return Post(kUpdateMeta, {"id", ToServerId(leaderboardId), "userId", userId, "metadata", metadata}, false);
+}
+
+platform::Task<void> LeaderboardRestAPI::UpdateMetadataAsync(std::string userId,
+                                                             std::vector<std::string> leaderboardIds,
+                                                             std::string metadata) {
+  return Post(kUpdateMetas, {"ids", ToServerIds(leaderboardIds), "userId", userId, "metadata", metadata}, false);
+}
+
+platform::Task<void> LeaderboardRestAPI::UpdateNameAsync(std::string userId, std::string leaderboardId,
+                                                         std::string userName) {
+  return Post(kUpdateName, {"id", ToServerId(leaderboardId), "userId", userId, "userName", userName}, true);
+}
+
+platform::Task<void> LeaderboardRestAPI::UpdateNameAsync(std::string userId, std::vector<std::string> leaderboardIds,
+                                                         std::string userName) {
+  return Post(kUpdateNames, {"ids", ToServerIds(leaderboardIds), "userId", userId, "userName", userName}, true);
+}
+
+}  // namespace zelko

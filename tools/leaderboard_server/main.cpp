@@ -1,0 +1,124 @@
+// The leaderboard service for development: serves the game's leaderboard protocol on 127.0.0.1.
+//   leaderboard_server [--port 8890] [--host 127.0.0.1] [--db leaderboard.db]
+//                      [--settings assets/BuildSettings.json] [--threads N]
+// Port 0 takes any free port. The first line on stdout names the address. SIGINT or SIGTERM stop it.
+#include <pthread.h>
+#include <signal.h>
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "online/WebRequestBuilder.h"
+#include "tools/leaderboard_server/LeaderboardService.h"
+
+namespace {
+
+struct Arguments {
+  std::string host = "127.0.0.1";
+  int port = 8890;
+  std::string db = "leaderboard.db";
+  std::string settings = std::string(ZELKO_ASSETS_DIR) + "/BuildSettings.json";
+  int threads = 0;
+};
+
+int Usage(const std::string& problem) {
+  if (!problem.empty()) std::cerr << "leaderboard_server: " << problem << "\n";
+  std::cerr << "usage: leaderboard_server [--port N (0: any free port)] [--host ADDRESS] [--db FILE]"
+               " [--settings BuildSettings.json] [--threads N]\n";
+  return 2;
+}
+
+std::optional<int> Number(std::string_view text, int low, int high) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+  return value;
+}
+
+// The key of the enciphered forms, from the same build setting the game reads. Never printed.
+std::optional<std::string> ReadKey(const std::string& path, std::string& problem) {
+  std::ifstream file(path);
+  if (!file) {
+    problem = "cannot read the settings " + path;
+    return std::nullopt;
+  }
+  const auto json = nlohmann::json::parse(file, nullptr, false);
+  const char* name = zelko::WebRequestBuilder::kXxteaKeySetting;
+  if (!json.is_object() || !json.contains(name) || !json[name].is_string() || json[name].get<std::string>().empty()) {
+    problem = std::string("the settings ") + path + " have no text \"" + name + "\"";
+    return std::nullopt;
+  }
+  return json[name].get<std::string>();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view flag = argv[i];
+    if (flag == "--help" || flag == "-h") return Usage({});
+    if (i + 1 >= argc) return Usage(std::string(flag) + " needs a value");
+    const std::string value = argv[++i];
+    if (flag == "--host") {
+      args.host = value;
+    } else if (flag == "--db") {
+      args.db = value;
+    } else if (flag == "--settings") {
+      args.settings = value;
+    } else if (flag == "--port" || flag == "--threads") {
+      const auto number = Number(value, 0, flag == "--port" ? 65535 : 1024);
+      if (!number) return Usage(std::string(flag) + " " + value + " is not a number in range");
+      (flag == "--port" ? args.port : args.threads) = *number;
+    } else {
+      return Usage("unknown option " + std::string(flag));
+    }
+  }
+
+  std::string problem;
+  auto key = ReadKey(args.settings, problem);
+  if (!key) return Usage(problem);
+  std::shared_ptr<zelko::tools::LeaderboardStore> store = zelko::tools::LeaderboardStore::Open(args.db, problem);
+  if (!store) {
+    std::cerr << "leaderboard_server: " << problem << "\n";
+    return 1;
+  }
+
+  // Signals go to the watcher thread only.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  zelko::tools::LeaderboardService::Options options;
+  options.key = *key;
+  options.threads = args.threads;
+  zelko::tools::LeaderboardService service(store, options);
+  const int port = service.Bind(args.host, args.port);
+  if (port < 0) {
+    std::cerr << "leaderboard_server: cannot listen on " << args.host << ":" << args.port << "\n";
+    return 1;
+  }
+  std::cout << "Leaderboard service on http://" << args.host << ":" << port << "/leaderboard/ (boards in " << args.db
+            << ")" << std::endl;
+
+  std::thread watcher([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    service.Stop();
+  });
+  service.Serve();
+  // Serving ended on its own: let the watcher go too.
+  pthread_kill(watcher.native_handle(), SIGTERM);
+  watcher.join();
+  return 0;
+}

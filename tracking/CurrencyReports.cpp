@@ -1,0 +1,19 @@
+// The analytics of every wallet change (player/Currency.h), installed at start.
+#include "player/Currency.h"
+#include "tracking/TrackingManager.h"
+
+namespace zelko::tracking {
+namespace {
+
+const bool kInstalled = [] {
+  Currency::SetReports({[](long long value, const std::string& currency) {
+                          TrackingManager::OnSpendCurrency(value, currency, "");
+                        },
+                        [](long long value, const std::string& currency) {
+                          TrackingManager::OnEarnCurrency(value, currency, "");
+                        }});
+  return true;
+}();
+
+}  // namespace
+}  // namespace zelko::tracking
