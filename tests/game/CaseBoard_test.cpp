@@ -67,7 +67,7 @@ TEST_F(CaseBoardTest, EveryModeDealsEachValueOfItsTableToExactlyOneCase) {
     EXPECT_EQ(dealt, Table(*table)) << "mode " << m;
     EXPECT_EQ(Table(*table).back(), gc()->gamePrize);
     platform::Application::Reset();
-    zelko::UserData::set_UserName("Tester");
+    Prepare();
   }
 }
 

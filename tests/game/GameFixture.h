@@ -81,11 +81,25 @@ class GameTest : public test_support::EngineTest {
     EngineTest::SetUp();
     platform::Screen::SetResolution(720, 1280);
     platform::Random::InitState(20240607);
+    Prepare();
+    LoadMain();
+  }
+
+  // The player and the profile every test starts from.
+  static void Prepare() {
     zelko::UserData::set_UserName("Tester");
     // Scores and names go to a port nobody listens on: refused at once, never a service outside the test.
+    // Otherwise as a run without a profile: logs and cheats on.
     auto profile = std::make_shared<zelko::ProfileConfig>("Test");
+    profile->verboseLog = profile->debugLog = profile->cheatEnabled = profile->cheatNewDay = true;
     profile->leaderboardUrl = "http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort());
     zelko::GlobalConfig::Ins()->SelectedProfile = profile;
+  }
+
+  // Back to the menu in a fresh engine, as at the start of the test.
+  void FreshScene() {
+    platform::Application::Reset();
+    Prepare();
     LoadMain();
   }
 

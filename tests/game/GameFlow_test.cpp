@@ -113,7 +113,7 @@ TEST_F(GameFlowTest, TheRoundCardsAndStatusLinesFollowTheBoard) {
     EXPECT_EQ(statuses, expected);
     EXPECT_EQ(gc()->Round(), static_cast<int>(b.perRound.size()));
     platform::Application::Reset();
-    zelko::UserData::set_UserName("Tester");
+    Prepare();
   }
 }
 
@@ -152,14 +152,14 @@ TEST_F(GameFlowTest, WinningsOfAGameQuitBeforeItsReturnAreCreditedAtTheNextStart
   // The app goes away with the winning popup up; everything is saved as on quit.
   platform::Application::Quit();
   platform::Application::Reset();
-  zelko::UserData::set_UserName("Tester");
+  Prepare();
   EXPECT_EQ(Cash::Value(), before);
   LoadMain();
   EXPECT_EQ(Cash::Value(), before + winnings);
   EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
   // A start after that credits nothing more.
   platform::Application::Reset();
-  zelko::UserData::set_UserName("Tester");
+  Prepare();
   LoadMain();
   EXPECT_EQ(Cash::Value(), before + winnings);
 }
@@ -275,7 +275,7 @@ TEST_F(GameFlowTest, AGameCallsEveryCaseAndEveryRoundStepAtTheStoredVolumes) {
   platform::PlayerPrefs::SetFloat("SoundVolume", 0.3f);
   platform::PlayerPrefs::SetFloat("MusicVolume", 0.7f);
   platform::Application::Reset();
-  zelko::UserData::set_UserName("Tester");
+  Prepare();
   LoadMain();
   const GameRecord game = PlayGame(GameMode::Mode_500, [](int) { return false; }, 0, 0.25);
   ASSERT_TRUE(game.returned);

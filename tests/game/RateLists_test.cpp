@@ -138,17 +138,23 @@ TEST_F(RateListTest, ThePersonalCaseEndsAtLeastAtThePick) {
     for (const auto& t : board()->moneyValueSmall) table.push_back(GameUIManager::MoneyValue(t));
     EXPECT_EQ(values, table);
     // Back to the menu for the next try: a fresh scene.
-    platform::Application::Reset();
-    zelko::UserData::set_UserName("Tester");
-    LoadMain();
+    FreshScene();
   }
 }
 
 TEST_F(RateListTest, TheProtectValueTradesAwayUntilItsLastRoundThenOpensAsItIs) {
-  DealBoard(GameMode::Mode_500);
-  ASSERT_TRUE(ClickFreeCase());
-  ASSERT_TRUE(AdvanceUntil([&] { return gc()->IsWaitingForSelectCase(); }, 30));
-  const int protect = GameUIManager::MoneyCaseProtect();
+  // The personal case can take the protect value itself (it trades up to the first case holding at
+  // least the pick): deal again until the protect value is on the board.
+  int protect = 0;
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    DealBoard(GameMode::Mode_500);
+    ASSERT_TRUE(ClickFreeCase());
+    ASSERT_TRUE(AdvanceUntil([&] { return gc()->IsWaitingForSelectCase(); }, 30));
+    protect = GameUIManager::MoneyCaseProtect();
+    if (gc()->personalCase->caseValue != protect) break;
+    FreshScene();
+  }
+  ASSERT_NE(gc()->personalCase->caseValue, protect) << "no deal left the protect value on the board";
   auto caseHolding = [&](int value) -> Case* {
     for (size_t i = 0; i < board()->currentCasePos().size(); ++i) {
       Case* c = board()->CaseAt(i);
