@@ -167,8 +167,9 @@ void BuildBanker(platform::GameObject* canvas, GameController& controller, CaseM
 
   auto* answers = Rect("AnswerBtns", object, kCentre, {0, -330}, {640, 140});
   answers->AddComponent<platform::Animator>();
-  banker->dealButton = RefOf(MakeButton("DealButton", answers, kCentre, {-160, 0}, {290, 120}, "DEAL"));
-  banker->noDealButton = RefOf(MakeButton("NoDealButton", answers, kCentre, {160, 0}, {290, 120}, "NO DEAL"));
+  banker->dealButton = RefOf(MakeButton("DealButton", answers, kCentre, {-160, 0}, {290, 120}, "DEAL", {}, "buttonDeal"));
+  banker->noDealButton = RefOf(MakeButton("NoDealButton", answers, kCentre, {160, 0}, {290, 120}, "NO DEAL", {},
+                                                   "buttonNoDeal"));
   answers->SetActive(false);
   banker->answerBtns = Ref<platform::GameObject>(answers);
 

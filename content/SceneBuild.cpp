@@ -49,9 +49,9 @@ platform::Text* Label(const std::string& name, platform::GameObject* parent, pla
 
 platform::Button* MakeButton(const std::string& name, platform::GameObject* parent, platform::Vector2 anchor,
                              platform::Vector2 position, platform::Vector2 size, const std::string& label,
-                             std::function<void()> onClick) {
+                             std::function<void()> onClick, const std::string& sprite) {
   auto* object = Rect(name, parent, anchor, position, size);
-  auto* image = AddImage(object, "button");
+  auto* image = AddImage(object, sprite);
   auto* button = object->AddComponent<platform::Button>();
   button->targetGraphic = platform::Ref<platform::Graphic>(image);
   if (!label.empty()) AddText(Stretch("Label", object), label, 28, platform::TextAnchor::MiddleCenter,

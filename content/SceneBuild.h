@@ -28,10 +28,11 @@ platform::Text* AddText(platform::GameObject* object, const std::string& text, i
 // A rectangle with a label.
 platform::Text* Label(const std::string& name, platform::GameObject* parent, platform::Vector2 anchor,
                       platform::Vector2 position, platform::Vector2 size, const std::string& text, int fontSize);
-// A button with a background image and a label child "Label"; `onClick` is its handler.
+// A button with a background image (the sprite `sprite`) and a label child "Label"; `onClick` is its
+// handler.
 platform::Button* MakeButton(const std::string& name, platform::GameObject* parent, platform::Vector2 anchor,
                              platform::Vector2 position, platform::Vector2 size, const std::string& label,
-                             std::function<void()> onClick = {});
+                             std::function<void()> onClick = {}, const std::string& sprite = "button");
 
 inline constexpr platform::Vector2 kCentre{0.5f, 0.5f};
 inline constexpr platform::Vector2 kTop{0.5f, 1.0f};

@@ -1,5 +1,7 @@
 #include "platform/desktop/SpriteStyles.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/Files.h"
@@ -26,7 +28,8 @@ SpriteStyle Read(const json& j, SpriteStyle base) {
   if (!j.is_object()) return base;
   if (j.contains("shape") && j["shape"].is_string()) {
     const std::string shape = j["shape"].get<std::string>();
-    if (shape == "rect") base.shape = SpriteStyle::Shape::Rect;
+    if (shape == "none") base.shape = SpriteStyle::Shape::None;
+    else if (shape == "rect") base.shape = SpriteStyle::Shape::Rect;
     else if (shape == "rounded") base.shape = SpriteStyle::Shape::Rounded;
     else if (shape == "ellipse") base.shape = SpriteStyle::Shape::Ellipse;
     else Log::Error("Sprite styles: unknown shape '" + shape + "'");
@@ -38,6 +41,9 @@ SpriteStyle Read(const json& j, SpriteStyle base) {
   base.handle = std::clamp(NumberField(j, "handle", base.handle), 0.0f, 1.0f);
   if (auto c = ColorField(j, "borderColor")) base.borderColor = c;
   if (auto c = ColorField(j, "fill")) base.fill = *c;
+  if (j.contains("text") && j["text"].is_string()) base.text = j["text"].get<std::string>();
+  base.textSize = std::clamp(NumberField(j, "textSize", base.textSize), 0.0f, 4.0f);
+  if (auto c = ColorField(j, "textColor")) base.textColor = *c;
   return base;
 }
 
@@ -63,26 +69,67 @@ bool SpriteStyles::Parse(std::string_view text) {
     return false;
   }
   SpriteStyle base = Read(j.value("default", json::object()), SpriteStyle{});
-  std::vector<Entry> entries;
+  std::vector<std::pair<std::string, const json*>> raw;
   if (j.contains("styles") && j["styles"].is_array()) {
     for (const auto& e : j["styles"]) {
-      if (!e.is_object() || !e.contains("prefix") || !e["prefix"].is_string()) {
-        Log::Error("Sprite styles: a style without a prefix is left out");
-        continue;
+      const size_t before = raw.size();
+      if (e.is_object() && e.contains("prefix")) {
+        const json& p = e["prefix"];
+        if (p.is_string()) raw.emplace_back(p.get<std::string>(), &e);
+        else if (p.is_array())
+          for (const auto& one : p)
+            if (one.is_string()) raw.emplace_back(one.get<std::string>(), &e);
       }
-      entries.push_back({e["prefix"].get<std::string>(), Read(e, base)});
+      if (raw.size() == before) Log::Error("Sprite styles: a style without a prefix is left out");
     }
+  }
+  // Shorter prefixes first, so each style builds on the one of its longest shorter prefix.
+  std::stable_sort(raw.begin(), raw.end(), [](const auto& a, const auto& b) { return a.first.size() < b.first.size(); });
+  std::vector<Entry> entries;
+  for (auto& [prefix, e] : raw) {
+    const Entry* parent = nullptr;
+    for (const auto& done : entries)
+      if (done.prefix.size() < prefix.size() && prefix.starts_with(done.prefix) &&
+          (!parent || done.prefix.size() > parent->prefix.size()))
+        parent = &done;
+    SpriteStyle style = Read(*e, parent ? parent->style : base);
+    entries.push_back({std::move(prefix), std::move(style)});
   }
   default_ = base;
   entries_ = std::move(entries);
   return true;
 }
 
-const SpriteStyle& SpriteStyles::Find(std::string_view sprite) const {
+const SpriteStyles::Entry* SpriteStyles::Match(std::string_view sprite) const {
   const Entry* best = nullptr;
   for (const auto& e : entries_)
     if (sprite.starts_with(e.prefix) && (!best || e.prefix.size() > best->prefix.size())) best = &e;
+  return best;
+}
+
+const SpriteStyle& SpriteStyles::Find(std::string_view sprite) const {
+  const Entry* best = Match(sprite);
   return best ? best->style : default_;
+}
+
+std::string SpriteStyles::Caption(std::string_view sprite) const {
+  const Entry* best = Match(sprite);
+  const std::string& text = best ? best->style.text : default_.text;
+  if (text.empty()) return {};
+  const std::string_view rest = sprite.substr(best ? best->prefix.size() : 0);
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, 6, "{name}") == 0) {
+      out.append(sprite);
+      i += 6;
+    } else if (text.compare(i, 6, "{rest}") == 0) {
+      out.append(rest);
+      i += 6;
+    } else {
+      out += text[i++];
+    }
+  }
+  return out;
 }
 
 }  // namespace platform::desktop

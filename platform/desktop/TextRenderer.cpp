@@ -275,16 +275,12 @@ std::unique_ptr<TextLayout> TextRenderer::Build(const TextRequest& request) {
   // Greedy wrapping: a word that does not fit starts a new line; spaces at a wrap are dropped.
   struct Line {
     std::vector<const Atom*> atoms;
-    int width = 0;  // without trailing spaces
   };
   std::vector<Line> lines(1);
   int x = 0;
   bool wrapped = false;
   auto finish = [&](Line& line) {
     while (!line.atoms.empty() && line.atoms.back()->space) line.atoms.pop_back();
-    int w = 0;
-    for (const Atom* a : line.atoms) w += a->width;
-    line.width = w;
   };
   for (const Atom& a : atoms) {
     if (a.newline) {
@@ -330,22 +326,31 @@ std::unique_ptr<TextLayout> TextRenderer::Build(const TextRequest& request) {
   float widest = 0;
   for (size_t i = 0; i < lines.size(); ++i) {
     const Line& line = lines[i];
-    float px = std::round((static_cast<float>(request.boxWidth) - static_cast<float>(line.width)) * ax);
-    widest = std::max(widest, static_cast<float>(line.width));
-    // Neighbouring atoms of one run become one piece.
-    for (size_t j = 0; j < line.atoms.size();) {
-      const size_t run = line.atoms[j]->run;
+    // Neighbouring atoms of one run become one piece, measured whole: words measured one by one
+    // round each advance and add up narrower than the piece renders.
+    struct Segment {
+      size_t run;
       std::string text;
       int width = 0;
+    };
+    std::vector<Segment> segments;
+    int lineWidth = 0;
+    for (size_t j = 0; j < line.atoms.size();) {
+      Segment seg{line.atoms[j]->run, {}, 0};
       size_t k = j;
-      for (; k < line.atoms.size() && line.atoms[k]->run == run; ++k) {
-        text += line.atoms[k]->text;
-        width += line.atoms[k]->width;
-      }
+      for (; k < line.atoms.size() && line.atoms[k]->run == seg.run; ++k) seg.text += line.atoms[k]->text;
       j = k;
-      TTF_Font* font = fonts[run];
-      if (text.find_first_not_of(" \t") != std::string::npos) {
-        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), white)) {
+      int h = 0;
+      TTF_SizeUTF8(fonts[seg.run], seg.text.c_str(), &seg.width, &h);
+      lineWidth += seg.width;
+      segments.push_back(std::move(seg));
+    }
+    float px = std::round((static_cast<float>(request.boxWidth) - static_cast<float>(lineWidth)) * ax);
+    widest = std::max(widest, static_cast<float>(lineWidth));
+    for (const Segment& seg : segments) {
+      TTF_Font* font = fonts[seg.run];
+      if (seg.text.find_first_not_of(" \t") != std::string::npos) {
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, seg.text.c_str(), white)) {
           TextPiece piece;
           piece.texture = SDL_CreateTextureFromSurface(renderer_, surface);
           piece.rect = {px, y + static_cast<float>(ascents[i] - TTF_FontAscent(font)), static_cast<float>(surface->w),
@@ -353,13 +358,13 @@ std::unique_ptr<TextLayout> TextRenderer::Build(const TextRequest& request) {
           SDL_FreeSurface(surface);
           if (piece.texture) {
             SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
-            piece.hasColor = runs[run].hasColor;
-            piece.color = runs[run].color;
+            piece.hasColor = runs[seg.run].hasColor;
+            piece.color = runs[seg.run].color;
             layout->pieces.push_back(piece);
           }
         }
       }
-      px += static_cast<float>(width);
+      px += static_cast<float>(seg.width);
     }
     y += static_cast<float>(heights[i]);
   }

@@ -343,7 +343,19 @@ void UiRenderer::DrawImage(const Image& image, const Quad& quad, float w, float 
     return;
   }
 
-  const SpriteStyle style = image.sprite().empty() ? SpriteStyles::Plain() : styles_.Find(image.sprite());
+  static const SpriteStyle plain = SpriteStyles::Plain();
+  const SpriteStyle& style = image.sprite().empty() ? plain : styles_.Find(image.sprite());
+  if (style.shape != SpriteStyle::Shape::None) DrawBody(image, style, quad, w, h, colour, state, alpha);
+  if (!style.text.empty()) {
+    const std::string caption = styles_.Caption(image.sprite());
+    const int size = std::max(1, static_cast<int>(std::lround(style.textSize * std::fabs(h))));
+    DrawLabel(caption, "", true, size, TextAnchor::MiddleCenter, 1, Times(style.textColor, colour), quad, w, h, alpha);
+  }
+}
+
+void UiRenderer::DrawBody(const Image& image, const SpriteStyle& style, const Quad& quad, float w, float h,
+                          const Color& colour, ControlState state, float alpha) {
+  const Rect whole{0, 0, w, h};
   const float ppu = quad.pixelsPerUnit();
   const Color fill = Times(colour, style.fill);
   const bool radial = image.type == Image::Type::Filled && image.fillAmount() < 1 &&

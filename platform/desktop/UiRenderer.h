@@ -64,6 +64,9 @@ class UiRenderer {
   void Walk(GameObject* object, float groupAlpha, const Camera* camera, bool isRoot);
   bool QuadOf(GameObject* object, const Camera* camera, Quad& quad, float& width, float& height) const;
   void DrawImage(const Image& image, const Quad& quad, float width, float height, float alpha);
+  // The generated look's shape (its caption aside).
+  void DrawBody(const Image& image, const SpriteStyle& style, const Quad& quad, float width, float height,
+                const Color& colour, ControlState state, float alpha);
   // The generated look from the shape cache; false when it cannot hold this one.
   bool DrawShape(const Image& image, const SpriteStyle& style, const Quad& quad, float width, float height,
                  const Color& fill, bool pressed, float alpha);

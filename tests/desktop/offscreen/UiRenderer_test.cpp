@@ -110,19 +110,24 @@ TEST_F(UiRendererTest, TheStyleTableChoosesLooksByTheLongestPrefix) {
     "default": {"gradient": 0},
     "styles": [
       {"prefix": "case", "shape": "ellipse", "border": 8, "borderColor": "#FF0000"},
-      {"prefix": "case_gold", "shape": "rect"},
+      {"prefix": "case_gold", "shape": "rect", "border": 0},
+      {"prefix": "case_rim", "shape": "rect"},
       {"prefix": "bill", "radius": 0, "fill": "#00FF00", "shadow": 6}
     ]})"));
   auto* canvas = MakeCanvas();
   MakeImage("Case", canvas, {0, 0, 100, 100}, Color::white(), "case_7");
   MakeImage("Gold", canvas, {150, 0, 100, 100}, Color::white(), "case_gold_7");
   MakeImage("Bill", canvas, {280, 100, 100, 100}, Color::white(), "bill_1000");
+  MakeImage("Rim", canvas, {150, 150, 100, 100}, Color::white(), "case_rim_3");
   Frame();
 
   EXPECT_TRUE(IsBackground(At(3, 3))) << "an ellipse leaves the corners";
   EXPECT_TRUE(Near(At(50, 3), 255, 0, 0, 30)) << "its border: " << Describe(At(50, 3));
   EXPECT_TRUE(Near(At(50, 50), 255, 255, 255, 2)) << Describe(At(50, 50));
   EXPECT_TRUE(Near(At(151, 1), 255, 255, 255, 2)) << "the longer prefix: a rectangle";
+  EXPECT_TRUE(Near(At(151, 151), 255, 0, 0, 30)) << "what a longer prefix leaves out comes from the shorter one: "
+                                                << Describe(At(151, 151));
+  EXPECT_TRUE(Near(At(200, 200), 255, 255, 255, 2)) << Describe(At(200, 200));
   EXPECT_TRUE(Near(At(330, 150), 0, 255, 0, 2)) << "the fill tints the image's colour";
   EXPECT_LT(At(383, 98).g, kBgG) << "a shadow falls below and to the right: " << Describe(At(383, 98));
 }
