@@ -3,7 +3,7 @@
 #include <map>
 
 #include "core/config/FirebaseManager.h"
-#include "monetization/ads/AdsConfig.h"
+#include "monetization/ads/Ads.h"
 #include "online/FBManager.h"
 #include "platform/Log.h"
 #include "platform/analytics/FacebookSdk.h"
@@ -110,8 +110,7 @@ void FBTrackingVendor::OnUserLogin(const std::string&) {
 // ---- GameAnalytics ----
 
 GATrackingVendor::GATrackingVendor() {
-  const ads::AdsConfig config = ads::AdsConfig::FromThirdPartyConfig();
-  if (const auto* network = config.FindAdsNetwork(ads::AdsNetworkID::APPLOVIN); network && network->enabled)
+  if (const auto network = ads::Ads::GetAdsNetworkConfig(ads::AdsNetworkID::APPLOVIN); network && network->enabled)
     GameAnalytics::SubscribeMaxImpressions();
 }
 

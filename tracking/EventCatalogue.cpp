@@ -171,15 +171,15 @@ void TrackingManager::OnAdRevenueSdk(const std::string& adFormat, const std::str
 
 void TrackingManager::OnAdmobAdRevenue(const ads::AdsValue& adsValue) {
   // A paid value above half a unit is implausible for one ad.
-  if (adsValue.ValueMicros > 0.5) {
-    OnAdRevenueSdkError(adsValue.AdUnit, adsValue.CurrencyCode, adsValue.ValueMicros);
+  if (adsValue.ValueMicros() > 0.5) {
+    OnAdRevenueSdkError(adsValue.AdUnit(), adsValue.CurrencyCode(), adsValue.ValueMicros());
     return;
   }
-  SendEvent(C::kAdmobAdRevenue, "valuemicros", adsValue.ValueMicros, C::kCurrency, adsValue.CurrencyCode, "precision",
-            adsValue.PrecisionType, "adunitid", adsValue.AdUnit, "network", "admob_native");
-  OnAdRevenueSdk(adsValue.AdsFormat, adsValue.CurrencyCode, adsValue.ValueMicros);
-  AppsFlyerTracking::OnAdRevenueAdmob(adsValue.AdsSourceName, adsValue.ValueMicros, adsValue.CurrencyCode,
-                                      adsValue.AdsFormat);
+  SendEvent(C::kAdmobAdRevenue, "valuemicros", adsValue.ValueMicros(), C::kCurrency, adsValue.CurrencyCode(), "precision",
+            adsValue.PrecisionType(), "adunitid", adsValue.AdUnit(), "network", "admob_native");
+  OnAdRevenueSdk(adsValue.AdsFormat(), adsValue.CurrencyCode(), adsValue.ValueMicros());
+  AppsFlyerTracking::OnAdRevenueAdmob(adsValue.AdsSourceName(), adsValue.ValueMicros(), adsValue.CurrencyCode(),
+                                      adsValue.AdsFormat());
 }
 
 void TrackingManager::OnAdRevenueSdkError(const std::string& adFormat, const std::string& currency, double value) {

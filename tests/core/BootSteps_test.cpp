@@ -20,6 +20,7 @@
 #include "platform/firebase/Firestore.h"
 #include "player/PlayerCloudTest.h"
 #include "player/UserData.h"
+#include "support/TrackingProbe.h"
 #include "support/LoopbackServer.h"
 #include "tracking/TrackingManager.h"
 
@@ -42,7 +43,7 @@ class BootStepsTest : public cloud_test::PlayerCloudTest {
     return StepUntil([this] { return completed_ > 0; });
   }
   bool Tracked(const std::string& name) const {
-    for (const auto& e : zelko::tracking::TrackingManager::TrackedEvents())
+    for (const auto& e : test_support::TrackingProbe::Events())
       if (e.name == name) return true;
     return false;
   }
@@ -95,6 +96,7 @@ class SignInTest : public BootStepsTest {
   void SetUp() override {
     BootStepsTest::SetUp();
     UseRemoteStorage();
+    test_support::TrackingProbe::Start();
   }
   zelko::AuthenticateUser* Start() {
     auto* step = Make<zelko::AuthenticateUser>();

@@ -1,3 +1,4 @@
+#include "support/TrackingProbe.h"
 #include "game/GameFixture.h"
 #include "monetization/ads/InterstitialController.h"
 #include "platform/Audio.h"
@@ -22,6 +23,7 @@ class GameAdsTest : public GameTest {
         {test_support::AdsFormat("REWARDED", {{"ADMOB", 1, "game-rewarded"}}),
          test_support::AdsFormat("INTERSTITIAL", {{"ADMOB", 1, "game-inter"}})},
         {{"skipAds", false}}));
+    test_support::TrackingProbe::Start();
     Ads::Init();
     UseRewardedAd(true);
     ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::INTERSTITIAL); }, 5));
@@ -29,7 +31,7 @@ class GameAdsTest : public GameTest {
 
   static int Tracked(const std::string& name) {
     int n = 0;
-    for (const auto& e : zelko::tracking::TrackingManager::TrackedEvents()) n += e.name == name ? 1 : 0;
+    for (const auto& e : test_support::TrackingProbe::Events()) n += e.name == name ? 1 : 0;
     return n;
   }
 };

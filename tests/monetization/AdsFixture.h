@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "support/AdsSetup.h"
 #include "support/EngineFixture.h"
+#include "support/TrackingProbe.h"
 #include "tracking/TrackingManager.h"
 
 namespace ads_test {
@@ -29,6 +30,7 @@ class AdsTest : public test_support::EngineTest {
     EngineTest::SetUp();
     platform::Application::UseVirtualCalendar(platform::DateTime(2024, 6, 1, 12, 0, 0, platform::DateTimeKind::Utc));
     platform::Application::Step(1.0 / 60);
+    test_support::TrackingProbe::Start();
   }
 
   void Init(const nlohmann::json& section) {
@@ -54,11 +56,11 @@ class AdsTest : public test_support::EngineTest {
   // Names of the analytics events raised since the mark.
   std::vector<std::string> TrackedSince(size_t mark) const {
     std::vector<std::string> names;
-    const auto& events = zelko::tracking::TrackingManager::TrackedEvents();
+    const auto& events = test_support::TrackingProbe::Events();
     for (size_t i = mark; i < events.size(); ++i) names.push_back(events[i].name);
     return names;
   }
-  static size_t Mark() { return zelko::tracking::TrackingManager::TrackedEvents().size(); }
+  static size_t Mark() { return test_support::TrackingProbe::Events().size(); }
   static int Count(const std::vector<std::string>& names, const std::string& name) {
     int n = 0;
     for (const auto& s : names) n += s == name ? 1 : 0;

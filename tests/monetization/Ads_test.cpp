@@ -230,7 +230,7 @@ TEST_F(AdsTest, ShowCountersSendTheNumberedReportFromTheSecondToTheTenthAd) {
     for (int n = 2; n <= 10; ++n) EXPECT_EQ(Count(names, format.event + "_" + std::to_string(n)), 1) << n;
     EXPECT_EQ(Count(names, format.event + "_11"), 0);
   }
-  const auto& events = zelko::tracking::TrackingManager::TrackedEvents();
+  const auto& events = test_support::TrackingProbe::Events();
   auto shown = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "rewarded"; });
   ASSERT_NE(shown, events.end());
   EXPECT_EQ(shown->parameters.at("action"), "after_game");

@@ -108,7 +108,7 @@ TEST_F(EventCatalogueTest, AdMobRevenueAboveHalfAUnitIsReportedAsAnError) {
   EXPECT_TRUE(AppsFlyerAdRevenue::Sent().calls().empty());
 
   Received().clear();
-  paid.ValueMicros = 0.5;
+  paid = zelko::ads::AdsValue{"ca-app-pub-1/22", "native", "AdMob Network", 0.5, "USD", 1};
   TrackingManager::OnAdmobAdRevenue(paid);
   EXPECT_EQ(Texts(), (Lines{"<admob_ad_revenue> (valuemicros,0.5)|(currency,USD)|(precision,1)|"
                             "(adunitid,ca-app-pub-1/22)|(network,admob_native)|",
