@@ -1,6 +1,7 @@
 #include "player/CoreHandler.h"
 
 #include "platform/Application.h"
+#include "player/UserQuest.h"
 
 namespace zelko {
 
@@ -15,7 +16,10 @@ platform::Event<const ActionData&>& CoreHandler::OnGameActionEvent() {
   return event;
 }
 
-void CoreHandler::DoAction(const ActionData& action, long) { OnGameActionEvent().Invoke(action); }
+void CoreHandler::DoAction(const ActionData& action, long value) {
+  UserQuest::DoAction(action, value);
+  OnGameActionEvent().Invoke(action);
+}
 
 namespace {
 const bool resetHooked = [] {

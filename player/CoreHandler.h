@@ -20,7 +20,8 @@ class CoreHandler : public SingletonMono<CoreHandler> {
   // Raised by every DoAction.
   static platform::Event<const ActionData&>& OnGameActionEvent();
 
-  // The game-action bus: gameplay reports an action (with a count) to its listeners.
+  // The game-action bus: gameplay reports an action (with a count) to the quests, then to the
+  // listeners of OnGameActionEvent.
   static void DoAction(const ActionData& action, long value = 1);
 };
 
