@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,11 @@
 #include "player/FirestoreValue.h"
 
 namespace zelko {
+
+class Item;
+class ChestKey;
+class InStorePackage;
+class InStorePackageGroup;
 
 // The arena season.
 struct RemoteArena {
@@ -183,6 +189,12 @@ struct RemoteItem {
   bool Locked = false;
   std::map<int32_t, int32_t> Stats;
 
+  RemoteItem() = default;
+  RemoteItem(int32_t id, int32_t detailId, int64_t amount, bool locked, std::map<int32_t, int32_t> stats = {})
+      : Id(id), DetailId(detailId), Amount(amount), Locked(locked), Stats(std::move(stats)) {}
+  // Each stat value read as an integer.
+  explicit RemoteItem(const Item& item);
+
   template <class V>
   void Fields(V& v) {
     v("Id", Id);
@@ -198,6 +210,10 @@ ZELKO_JSON(RemoteItem)
 struct RemoteChestKey {
   int32_t ChestId = 0;
   int32_t Amount = 0;
+
+  RemoteChestKey() = default;
+  RemoteChestKey(int32_t chestId, int32_t amount) : ChestId(chestId), Amount(amount) {}
+  explicit RemoteChestKey(const ChestKey& key);
 
   template <class V>
   void Fields(V& v) {
@@ -215,6 +231,13 @@ struct RemoteInStorePackage {
   int32_t Quantity = 0;
   int32_t PurchaseCount = 0;
   platform::DateTime PromotionEndTime;
+
+  RemoteInStorePackage() = default;
+  RemoteInStorePackage(int32_t id, bool active, int32_t quantity, int32_t purchaseCount,
+                       platform::DateTime promotionEndTime)
+      : Id(id), Active(active), Quantity(quantity), PurchaseCount(purchaseCount), PromotionEndTime(promotionEndTime) {}
+  // Keyed by the package's definition id.
+  explicit RemoteInStorePackage(const InStorePackage& package);
 
   template <class V>
   void Fields(V& v) {
@@ -234,6 +257,13 @@ struct RemoteStore {
   int32_t LayerId = -1;
   platform::DateTime NextRefreshTime;
   std::map<std::string, RemoteInStorePackage> Packages;
+
+  RemoteStore() = default;
+  RemoteStore(int32_t id, int32_t layerId, platform::DateTime nextRefreshTime,
+              std::map<std::string, RemoteInStorePackage> packages = {})
+      : Id(id), LayerId(layerId), NextRefreshTime(nextRefreshTime), Packages(std::move(packages)) {}
+  // Id, layer and refresh time of the group; the caller fills Packages.
+  explicit RemoteStore(const InStorePackageGroup& group);
 
   template <class V>
   void Fields(V& v) {

@@ -56,6 +56,13 @@ class Items : public AssetTest {
     WriteAsset("GameDefinitionAsset", R"({"enums":[{"id":5,"name":"Element","stringList":["fire","ice"]}]})");
     WriteAsset("ItemAsset", std::string(kItems));
   }
+  // The player holds only what a test gives: the inventory's starting items are taken away.
+  void HoldNothing() {
+    std::filesystem::copy_file(old_root_ / "BuildSettings.json", dir_.path() / "BuildSettings.json");
+    WriteAsset("GlobalConfig", "{}");
+    WriteAsset("Profiles", R"({"profiles": []})");
+    UserInventory::Ins()->items.Clear();
+  }
   static void Own(int32_t itemId, bool locked = false) {
     auto item = std::make_shared<Item>();
     item->id = itemId;
@@ -233,6 +240,7 @@ TEST(RandomWalk, CumulativeWeightBoundaries) {
 }
 
 TEST_F(Items, DrawConsidersOnlyItemsHeldUnlocked) {
+  HoldNothing();
   auto table = ItemAsset::Ins()->FindRandomDetail(900);
   EXPECT_EQ(table->DoRandom(), nullptr) << "nothing is held";
 
@@ -251,6 +259,7 @@ TEST_F(Items, DrawConsidersOnlyItemsHeldUnlocked) {
 }
 
 TEST_F(Items, SubTablesAreDrawnFromInTurn) {
+  HoldNothing();
   auto* asset = ItemAsset::Ins();
   Own(103);
   EXPECT_EQ(asset->FindRandomDetail(901)->DoRandom()->contentId, 103);
