@@ -1,8 +1,11 @@
 // What the player data asks of the online services, installed at start: the cloud-document transport
-// (player/RemoteData.h) and the server-kept timers (player/SynchronizableTime.h).
+// (player/RemoteData.h), the server-kept timers (player/SynchronizableTime.h) and the server-kept arena
+// season (player/UserArena.h).
 #include "online/RemoteDataManager.h"
+#include "online/SyncArena.h"
 #include "online/SyncDate.h"
 #include "player/SynchronizableTime.h"
+#include "player/UserArena.h"
 
 namespace zelko::remotedata {
 namespace {
@@ -21,6 +24,7 @@ const bool kInstalled = [] {
   RemoteDataTransport::Install(new ManagerTransport());
   SynchronizableTime::SetServerTimers({&SyncDate::Gets, &SyncDate::Get, &SyncDate::PushSeconds, &SyncDate::PushDays,
                                        &SyncDate::PushWeek, &SyncDate::PushMonth});
+  UserArena::SetServerArena(&SyncArena::GetArena);
   return true;
 }();
 

@@ -1,22 +1,8 @@
 #include "online/SyncDate.h"
 
-#include "platform/Application.h"
+#include "online/ServerSlot.h"
 
 namespace zelko {
-
-namespace {
-
-std::shared_ptr<SyncDate::Server>& Slot() {
-  static std::shared_ptr<SyncDate::Server> server;
-  static const bool hooked = [] {
-    platform::Application::AddResetHook([] { server.reset(); });
-    return true;
-  }();
-  (void)hooked;
-  return server;
-}
-
-}  // namespace
 
 platform::Task<SyncDate::SecondsMap> SyncDate::Server::Gets(std::string) { co_return SecondsMap{}; }
 platform::Task<double> SyncDate::Server::Get(std::string, int32_t) { co_return -1; }
@@ -25,13 +11,9 @@ platform::Task<double> SyncDate::Server::PushDays(std::string, int32_t, int32_t)
 platform::Task<double> SyncDate::Server::PushWeek(std::string, int32_t, int32_t) { co_return -1; }
 platform::Task<double> SyncDate::Server::PushMonth(std::string, int32_t, int32_t) { co_return -1; }
 
-void SyncDate::SetServer(std::shared_ptr<Server> server) { Slot() = std::move(server); }
+void SyncDate::SetServer(std::shared_ptr<Server> server) { ServerSlot<Server>::Set(std::move(server)); }
 
-std::shared_ptr<SyncDate::Server> SyncDate::Current() {
-  static const auto neutral = std::make_shared<Server>();
-  const auto& server = Slot();
-  return server ? server : neutral;
-}
+std::shared_ptr<SyncDate::Server> SyncDate::Current() { return ServerSlot<Server>::Current(); }
 
 // Each call keeps its server alive until it answers, even when another is installed meanwhile.
 platform::Task<SyncDate::SecondsMap> SyncDate::Gets(std::string key) {
