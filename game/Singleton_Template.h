@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/Application.h"
+#include "core/util/Singleton.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/TypeName.h"
@@ -51,14 +51,10 @@ class Singleton_Template : public platform::Component {
 
  private:
   static void HookReset() {
-    static const bool hooked = [] {
-      platform::Application::AddResetHook([] {
-        instance.reset();
-        applicationIsQuitting = false;
-      });
-      return true;
-    }();
-    (void)hooked;
+    zelko::ResetWithEngine<Singleton_Template>([] {
+      instance.reset();
+      applicationIsQuitting = false;
+    });
   }
 
   static inline platform::Ref<T> instance;

@@ -11,6 +11,13 @@
 
 namespace zelko {
 
+// Registers `reset` to run at every engine reset, once per Owner type, on the first call.
+template <class Owner>
+void ResetWithEngine(void (*reset)()) {
+  static const bool hooked = (platform::Application::AddResetHook(reset), true);
+  (void)hooked;
+}
+
 template <class T>
 class SingletonMono : public platform::Component {
  public:
@@ -49,14 +56,10 @@ class SingletonMono : public platform::Component {
 
  private:
   static void HookReset() {
-    static const bool hooked = [] {
-      platform::Application::AddResetHook([] {
-        instance.reset();
-        applicationIsQuitting = false;
-      });
-      return true;
-    }();
-    (void)hooked;
+    ResetWithEngine<SingletonMono>([] {
+      instance.reset();
+      applicationIsQuitting = false;
+    });
   }
 };
 
@@ -91,11 +94,7 @@ class SingletonScriptObject : public platform::Asset {
     if constexpr (requires(T& t) { t.Init(); }) instance->Init();
   }
   static void HookReset() {
-    static const bool hooked = [] {
-      platform::Application::AddResetHook([] { instance.reset(); });
-      return true;
-    }();
-    (void)hooked;
+    ResetWithEngine<SingletonScriptObject>([] { instance.reset(); });
   }
 };
 
