@@ -3,7 +3,8 @@
 #include <map>
 
 #include "core/config/FirebaseManager.h"
-#include "monetization/ads/Ads.h"
+#include "core/config/ThirdPartyConfig.h"
+#include "core/config/ads/AdsConfig.h"
 #include "online/FBManager.h"
 #include "platform/Log.h"
 #include "platform/analytics/FacebookSdk.h"
@@ -110,7 +111,9 @@ void FBTrackingVendor::OnUserLogin(const std::string&) {
 // ---- GameAnalytics ----
 
 GATrackingVendor::GATrackingVendor() {
-  if (const auto network = ads::Ads::GetAdsNetworkConfig(ads::AdsNetworkID::APPLOVIN); network && network->enabled)
+  const auto config = ads::AdsConfig::FromJson(ThirdPartyConfig::Ins()->adsConfig,
+                                               std::string(ThirdPartyConfig::kAssetFile) + ": adsConfig");
+  if (const auto* network = config->FindAdsNetwork(ads::AdsNetworkID::APPLOVIN); network && network->enabled)
     GameAnalytics::SubscribeMaxImpressions();
 }
 

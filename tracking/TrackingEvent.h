@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "definitions/OrderedMap.h"
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsType.h"
 #include "tracking/TrackingValue.h"
 
 namespace zelko::tracking {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/util/Singleton.h"
-#include "monetization/ads/AdsValue.h"
+#include "core/config/ads/AdsValue.h"
 #include "platform/Task.h"
 #include "tracking/TrackingConfig.h"
 #include "tracking/TrackingEvent.h"

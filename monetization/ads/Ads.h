@@ -20,11 +20,11 @@
 
 #include "core/util/ObserverProvider.h"
 #include "core/util/Singleton.h"
-#include "monetization/ads/AdsConfig.h"
+#include "core/config/ads/AdsConfig.h"
 #include "monetization/ads/AdsController.h"
 #include "monetization/ads/AdsDisplayer.h"
 #include "monetization/ads/AdsNetwork.h"
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsType.h"
 #include "platform/DelayedCall.h"
 #include "platform/Event.h"
 

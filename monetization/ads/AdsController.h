@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "monetization/ads/AdsConfig.h"
+#include "core/config/ads/AdsConfig.h"
 #include "monetization/ads/AdsDisplayer.h"
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsType.h"
 #include "platform/Connection.h"
 #include "platform/Event.h"
 #include "platform/Math.h"

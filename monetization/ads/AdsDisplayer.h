@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "monetization/ads/AdsConfig.h"
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsConfig.h"
+#include "core/config/ads/AdsType.h"
 #include "platform/Event.h"
 #include "platform/Math.h"
 #include "platform/ui/Color.h"

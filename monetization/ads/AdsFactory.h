@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "monetization/ads/AdsConfig.h"
+#include "core/config/ads/AdsConfig.h"
 #include "monetization/ads/AdsController.h"
 #include "monetization/ads/AdsNetwork.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "monetization/ads/AdsConfig.h"
+#include "core/config/ads/AdsConfig.h"
 #include "monetization/ads/AdsDisplayer.h"
 
 namespace zelko::ads {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "monetization/ads/Ads.h"
-#include "monetization/ads/AdsValue.h"
+#include "core/config/ads/AdsValue.h"
 #include "tracking/TrackingManager.h"
 
 namespace zelko::ads {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "monetization/ads/AdsConfig.h"
+#include "core/config/ads/AdsConfig.h"
 #include "monetization/ads/AdsDisplayer.h"
 #include "support/EngineFixture.h"
 

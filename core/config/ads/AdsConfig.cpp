@@ -1,4 +1,4 @@
-#include "monetization/ads/AdsConfig.h"
+#include "core/config/ads/AdsConfig.h"
 
 #include <cstdio>
 

@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/util/Record.h"
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsType.h"
 
 namespace zelko::ads {
 

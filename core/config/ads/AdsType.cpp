@@ -1,4 +1,4 @@
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsType.h"
 
 namespace zelko::ads {
 
