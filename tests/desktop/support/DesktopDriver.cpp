@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <unordered_map>
 
@@ -48,7 +49,11 @@ void DesktopDriver::StepSeconds(double seconds, double dt) {
 }
 
 bool DesktopDriver::StepUntil(const std::function<bool()>& done, double maxSeconds, double dt) {
-  for (double t = 0; t < maxSeconds; t += dt) {
+  // Some answers come from worker threads (the boot's services): on a loaded machine the frames of
+  // `maxSeconds` can pass before they arrive, so a wait also lasts a few seconds of real time.
+  constexpr auto kRealFloor = std::chrono::seconds(20);
+  const auto start = std::chrono::steady_clock::now();
+  for (double t = 0; t < maxSeconds || std::chrono::steady_clock::now() - start < kRealFloor; t += dt) {
     Step(dt);
     if (done()) return true;
   }
