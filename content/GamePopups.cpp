@@ -1,4 +1,4 @@
-// The named popups of the game: "ChangeName", "LeaderboardRankUp" and "Leaderboard".
+// The named popups of the game: "ChangeName", "LeaderboardRankUp", "Leaderboard" and "LoadingBuy".
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "game/LeaderboardDialog.h"
 #include "game/LeaderboardItemRecord.h"
 #include "game/LeaderboardRankUpPopup.h"
+#include "game/ShopIAPHandle.h"
 #include "game/MyLeaderboardItemRecord.h"
 #include "game/NumberImageControl.h"
 #include "game/RankUpTitleAnim.h"
@@ -228,6 +229,10 @@ void RegisterGamePopups() {
   });
   platform::UIPopupManager::RegisterTemplate(LeaderboardRankUpPopup::kName, BuildRankUpPopup);
   platform::UIPopupManager::RegisterTemplate(LeaderboardDialog::kName, BuildLeaderboardDialog);
+  platform::UIPopupManager::RegisterTemplate(LoadingBuyPopup::kName, [](platform::GameObject* root) {
+    PopupRoot(root, "PLEASE WAIT...", {520, 240});
+    root->AddComponent<LoadingBuyPopup>();
+  });
 }
 
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "game/CaseManager.h"
 #include "game/CustomUserCurrency.h"
 #include "game/GameController.h"
+#include "game/ShopIAPHandle.h"
 #include "game/SettingPopup.h"
 #include "game/UICurrencyMoveAnimation.h"
 #include "monetization/iap/IAPManager.h"
@@ -53,6 +54,7 @@ void BuildMainScene() {
   AudioFx* audio = BuildAudio();
   auto* controllerObject = platform::GameObject::Create("GameController");
   auto* controller = controllerObject->AddComponent<GameController>();
+  controllerObject->AddComponent<ShopIAPHandle>();
   controller->audioFx = Ref<AudioFx>(audio);
   controller->IGPURLList = {"https://play.google.com/store/apps/developer?id=Corvanti+Games",
                             "https://apps.apple.com/developer/corvanti-games/id0"};
@@ -127,9 +129,9 @@ void BuildMenu(platform::GameObject* canvas, GameController& controller) {
       {"Mode24_1M", "24 CASES\n$1,000,000", 170, 30, [gc] { if (auto* c = gc.get()) c->StartWith24CasesMax1000000(); }},
       // The 10,000,000 games start once their product is bought.
       {"Mode16_10M", "16 CASES\n$10,000,000", -170, -120,
-       [] { zelko::IAPManager::DoPurchase("com.corvanti.games.lumeravox.16_10m"); }},
+       [] { if (auto* iap = zelko::IAPManager::Ins()) iap->DoPurchase(std::string("com.corvanti.games.lumeravox.16_10m")); }},
       {"Mode24_10M", "24 CASES\n$10,000,000", 170, -120,
-       [] { zelko::IAPManager::DoPurchase("com.corvanti.games.lumeravox.24_10m"); }},
+       [] { if (auto* iap = zelko::IAPManager::Ins()) iap->DoPurchase(std::string("com.corvanti.games.lumeravox.24_10m")); }},
   };
   for (const auto& mode : modes) MakeButton(mode.name, menu, kCentre, {mode.x, mode.y}, {320, 130}, mode.label, mode.start);
 

@@ -127,7 +127,14 @@ void GameController::StartAfterRewardedAd(bool is24, GameMode mode) {
 }
 
 void GameController::PurchaseCompleted(GameController*) {
-  if (GameUIManager::IsPlayMode24_10Mil())
+  const bool is24 = GameUIManager::IsPlayMode24_10Mil();
+  if (hasStartGame || awaitingReturn_ || returningToMenu_) {
+    // Paid for: it must not be dropped because a game is on.
+    platform::Log::Info("Pemko - Bought game waits for the current game to end");
+    paidGamesWaiting_.push_back(is24);
+    return;
+  }
+  if (is24)
     StartWith24CasesMax10Mil();
   else
     StartWithMax10Mil();
@@ -478,8 +485,10 @@ void GameController::BackToMain() {
 }
 
 void GameController::ReturnToMenu() {
+  returningToMenu_ = true;
   if (auto* card = roundLoadingScreen.get()) card->Show(8);
   delayed_.Delay(4.0f, [this] {
+    returningToMenu_ = false;
     HideAllAds();
     if (auto* b = settingButton.get()) b->gameObject()->SetActive(false);
     if (auto* b = showMoneyBarIngameButton.get()) b->gameObject()->SetActive(false);
@@ -498,6 +507,12 @@ void GameController::ReturnToMenu() {
     if (auto* coins = UICurrencyMoveAnimation::Ins())
       coins->DoCurrencyExplodeAnimtion(UIAnimationTarget::Money, 20, currentMode);
     CheckRandomIndex();
+    if (!paidGamesWaiting_.empty()) {
+      const bool is24 = paidGamesWaiting_.front();
+      paidGamesWaiting_.erase(paidGamesWaiting_.begin());
+      GameUIManager::set_IsPlayMode24_10Mil(is24);
+      PurchaseCompleted(this);
+    }
   });
 }
 

@@ -118,7 +118,9 @@ class GameController : public platform::Component, public zelko::IObservable {
   void OpenCrossPromotion();
 
   // Called by the board, the banker, the presenter and the screens.
+  // Starts the bought 10,000,000 game now, or once the game in progress has ended.
   void PurchaseCompleted(GameController* controller);
+  size_t PaidGamesWaiting() const { return paidGamesWaiting_.size(); }
   void WaitForChooseCase();
   void SetPersonalCase(Case* selected);
   void ShowOpenScene();
@@ -167,6 +169,11 @@ class GameController : public platform::Component, public zelko::IObservable {
   bool isGameMode24Cases_ = false;
   // A finished game whose return to the menu has not started: the back button's one use.
   bool awaitingReturn_ = false;
+  // From the last game's return until the menu is back.
+  bool returningToMenu_ = false;
+  // 10,000,000 games bought while a game ran (their boards: 24 cases or not), started in turn as
+  // each game ends.
+  std::vector<bool> paidGamesWaiting_;
   platform::DelayedCalls delayed_;
   platform::Connection purchaseConnection_;
 };

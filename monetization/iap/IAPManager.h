@@ -1,18 +1,76 @@
 #pragma once
-// The in-app purchase manager. Until the store layer is built its catalogue is empty: a purchase
-// request finds no product, is logged, and tells no listener.
+// The one connection between the game and the store: declares the catalogue from the package
+// definitions, starts purchases, takes every store callback, hands each delivered purchase to package
+// processing and tells the purchase listeners each stage of a purchase or a restore.
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/util/Singleton.h"
+#include "monetization/iap/IPurchaseListener.h"
+#include "platform/Event.h"
+#include "platform/LocalStore.h"
+#include "player/InStorePackage.h"
 
 namespace zelko {
 
-class IAPManager : public SingletonMono<IAPManager> {
+class IAPManager : public SingletonMono<IAPManager>, public platform::IStoreListener {
  public:
-  // Starts buying the store product; a product outside the catalogue is logged and nothing else happens.
-  static void DoPurchase(const std::string& productId);
-  // Registers the packages' products with the store layer; there is no store layer yet.
+  using PackagePtr = std::shared_ptr<InStorePackage>;
+
+  bool InitializationComplete = false;
+  bool PurchaseRestoring = false;
+  int32_t RestoredTransactionCount = 0;
+  // Nothing writes it.
+  int32_t RestoredTransactionSuccess = 0;
+  // Raised once, when the store has initialised.
+  platform::Event<> onInitialized;
+
+  // The live manager without making one; none once it is gone.
+  static IAPManager* Existing() { return instance.get(); }
+
+  // Declares every package's products and starts the store; nothing when there are no packages.
   void Init();
+  // Buys the package's current product; refused while a purchase is in progress.
+  void DoPurchase(const PackagePtr& purchasePackage);
+  // A product outside the catalogue is logged and nothing else happens.
+  void DoPurchase(const std::string& productId);
+  void RestoreTransaction();
+  // None without a store, or for an empty or unknown id.
+  const platform::StoreProduct* GetProduct(const std::string& productId) const;
+
+  // Appends without a duplicate test / removes one registration.
+  void AddListener(IPurchaseListener* listener);
+  void RemoveListener(IPurchaseListener* listener);
+
+  // The package of the last completed purchase; none when that delivery had none.
+  const PackagePtr& PurchasedPackage() const { return purchasedPackage; }
+  bool PurchaseInProgress() const { return purchaseInProgress; }
+
+  // Store hooks.
+  void OnInitialized() override;
+  void OnInitializeFailed(platform::InitializationFailureReason reason, const std::string& message) override;
+  platform::PurchaseProcessingResult ProcessPurchase(const platform::StoreProduct& product) override;
+  void OnPurchaseFailed(const platform::StoreProduct& product, platform::PurchaseFailureReason reason) override;
+  void OnPurchaseDeferred(const platform::StoreProduct& product) override;
+
+  void OnDestroy() override;
+
+ private:
+  void OnTransactionsRestored(bool success, const std::string& message);
+  // Each notification walks a copy, so a hook may add or remove listeners.
+  template <class F>
+  void Tell(F&& f) {
+    const auto copy = listeners;
+    for (auto* l : copy) f(*l);
+  }
+
+  PackagePtr purchasedPackage;
+  PackagePtr processingPackage;
+  bool purchaseInProgress = false;
+  bool storeStarted = false;
+  std::vector<IPurchaseListener*> listeners;
 };
 
 }  // namespace zelko

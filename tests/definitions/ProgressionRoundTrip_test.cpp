@@ -207,7 +207,10 @@ TEST(ShippedContent, ProgressionAssetsLoadCleanly) {
   EXPECT_TRUE(QuestAsset::Ins()->Quests().empty());
   EXPECT_TRUE(AchievementAsset::Ins()->Achievements().empty());
   EXPECT_TRUE(ShopAsset::Ins()->Shops().empty());
-  EXPECT_TRUE(IAPPackageAsset::Ins()->Packages().empty());
+  // The store sells the two 10,000,000 games.
+  ASSERT_EQ(IAPPackageAsset::Ins()->Packages().size(), 2u);
+  EXPECT_NE(IAPPackageAsset::Ins()->Find(std::string("com.corvanti.games.lumeravox.16_10m")), nullptr);
+  EXPECT_NE(IAPPackageAsset::Ins()->Find(std::string("com.corvanti.games.lumeravox.24_10m")), nullptr);
   EXPECT_EQ(ArenaAsset::Ins()->MaxLevel(), 0);
   EXPECT_TRUE(ChestAsset::Ins()->chests.empty());
   EXPECT_TRUE(GatchaAsset::Ins()->spins.empty());
