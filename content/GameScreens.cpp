@@ -19,6 +19,7 @@
 #include "game/SettingPopup.h"
 #include "game/TextTickCount.h"
 #include "game/WinningPopupScene.h"
+#include "monetization/ads/UINativeAds.h"
 #include "platform/Animator.h"
 #include "platform/ui/VertexGradient.h"
 
@@ -284,12 +285,19 @@ SettingPopup* BuildSettings(platform::GameObject* canvas, GameController& contro
 void BuildAdSlots(platform::GameObject* canvas, GameController& controller) {
   auto* object = Stretch("AdsManager", canvas);
   auto* ads = object->AddComponent<AdsManager>();
+  // Each slot is a native-ad frame over its own rectangle; its backdrop shows only while an ad is ready.
   auto slot = [object](const std::string& name, platform::Vector2 anchor, platform::Vector2 position,
                        platform::Vector2 size) {
     auto* view = Rect(name, object, anchor, position, size);
-    AddImage(view, "nativeAd", {1, 1, 1, 0.85f});
-    AddText(Stretch("Label", view), "Ad", 24, platform::TextAnchor::UpperLeft, platform::Color::black());
     view->SetActive(false);
+    auto* background = Stretch("Background", view);
+    AddImage(background, "nativeAd", {1, 1, 1, 0.85f});
+    AddText(Stretch("Label", background), "Ad", 24, platform::TextAnchor::UpperLeft, platform::Color::black());
+    background->SetActive(false);
+    auto* frame = view->AddComponent<zelko::ads::UINativeAds>();
+    frame->adsType = size.y > 200 ? zelko::ads::NativeAdsType::MEDIUM : zelko::ads::NativeAdsType::SMALL;
+    frame->background = Ref<platform::GameObject>(background);
+    frame->content = platform::RectTransform::Of(view);
     return Ref<platform::GameObject>(view);
   };
   ads->adsNativeSmallPopup = slot("NativeSmallPopup", kBottom, {0, 60}, {680, 110});

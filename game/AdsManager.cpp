@@ -27,6 +27,8 @@ void AdsManager::ShowAd(AdsType adsType) {
 }
 
 void AdsManager::HideAllAds() {
+  // A settings slot still on its way would come up beside the next one.
+  delayed_.CancelAll();
   for (auto type : {AdsType::NATIVE_SMALL_POPUP, AdsType::NATIVE_SMALL_INGAME, AdsType::NATIVE_SMALL_OPENCASE,
                     AdsType::NATIVE_SMALL_CONGRATS, AdsType::NATIVE_SMALL_MONEYBAR, AdsType::NATIVE_SMALL_SETTING,
                     AdsType::NATIVE_BIG})

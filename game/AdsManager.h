@@ -28,6 +28,7 @@ class AdsManager : public platform::Component {
 
   // Shows one slot and hides the others; the settings slot comes 0.5 s later (real time).
   void ShowAd(AdsType adsType);
+  // Also drops a settings slot that is still on its way.
   void HideAllAds();
   // The slot's view; none for a value outside the enumeration.
   platform::GameObject* Slot(AdsType adsType) const;
