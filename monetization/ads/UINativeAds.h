@@ -2,8 +2,8 @@
 // A frame of the layout where a native ad is placed: while enabled it shows a native ad of its size
 // over its content rectangle (once per enabling), waits for one when none is loaded, and hides it when
 // disabled. The background shows only while an ad is ready and ads may be shown.
-#include "monetization/ads/AdsConfig.h"
-#include "monetization/ads/AdsType.h"
+#include "core/config/ads/AdsConfig.h"
+#include "core/config/ads/AdsType.h"
 #include "platform/Event.h"
 #include "platform/GameObject.h"
 #include "platform/ui/Color.h"
