@@ -1,9 +1,10 @@
 // What the player data asks of the online services, installed at start: the cloud-document transport
 // (player/RemoteData.h), the server-kept timers (player/SynchronizableTime.h) and the server-kept arena
-// season (player/UserArena.h).
+// season (player/UserArena.h), and the sending of queued cloud-document updates on the core handler's tick.
 #include "online/RemoteDataManager.h"
 #include "online/SyncArena.h"
 #include "online/SyncDate.h"
+#include "player/CoreHandler.h"
 #include "player/SynchronizableTime.h"
 #include "player/UserArena.h"
 
@@ -25,6 +26,7 @@ const bool kInstalled = [] {
   SynchronizableTime::SetServerTimers({&SyncDate::Gets, &SyncDate::Get, &SyncDate::PushSeconds, &SyncDate::PushDays,
                                        &SyncDate::PushWeek, &SyncDate::PushMonth});
   UserArena::SetServerArena(&SyncArena::GetArena);
+  CoreHandler::services().sendCloudUpdates = &RemoteDataManager::Update;
   return true;
 }();
 

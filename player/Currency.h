@@ -83,7 +83,7 @@ class Currency : public std::enable_shared_from_this<Currency> {
 
   // Analytics of a change, made after its events: the amount (negative for a spend) and the currency's
   // name. The tracking services sit above the player data and fill these at start
-  // (tracking/CurrencyReports.cpp); until then nothing is reported.
+  // (tracking/PlayerReports.cpp); until then nothing is reported.
   struct Reports {
     std::function<void(long long value, const std::string& currency)> spent;
     std::function<void(long long value, const std::string& currency)> earned;

@@ -1,4 +1,6 @@
-// The analytics of every wallet change (player/Currency.h), installed at start.
+// The analytics of every wallet change (player/Currency.h) and of each new login day
+// (player/CoreHandler.h), installed at start.
+#include "player/CoreHandler.h"
 #include "player/Currency.h"
 #include "tracking/TrackingManager.h"
 
@@ -12,6 +14,7 @@ const bool kInstalled = [] {
                         [](long long value, const std::string& currency) {
                           TrackingManager::OnEarnCurrency(value, currency, "");
                         }});
+  CoreHandler::services().onFirstLoginDay = &TrackingManager::OnFirstLoginDay;
   return true;
 }();
 
