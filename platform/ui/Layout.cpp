@@ -1,8 +1,11 @@
 #include "platform/ui/Layout.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstddef>
+#include <mutex>
+#include <unordered_set>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -151,6 +154,79 @@ float LayoutUtility::GetFlexibleSize(const RectTransform* rect, int axis) {
 
 // ---- LayoutRebuilder ----
 
+// ---- ILayoutController ----
+
+namespace {
+
+std::mutex& ControllersLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+// Components can be made on any thread; a rebuild reads the list on the main thread.
+std::vector<ILayoutController*>& Controllers() {
+  static std::vector<ILayoutController*> controllers;
+  return controllers;
+}
+
+// The objects under `root` that hold a controller and have none above them up to `root`, in tree
+// order: their subtrees are all a rebuild has to visit, and they do not overlap.
+std::vector<RectTransform*> LayoutRoots(GameObject* root) {
+  std::unordered_set<const GameObject*> holders;
+  for (ILayoutController* controller : ILayoutController::Live())
+    if (auto* component = dynamic_cast<Component*>(controller); component && !component->IsDestroyed())
+      if (GameObject* go = component->gameObject()) holders.insert(go);
+  // Objects on the way from `root` down to a holder.
+  std::unordered_set<const GameObject*> onTheWay;
+  for (const GameObject* go : holders) {
+    std::vector<const GameObject*> path;
+    const GameObject* at = go;
+    while (at && at != root) {
+      path.push_back(at);
+      at = at->parent();
+    }
+    if (at == root) onTheWay.insert(path.begin(), path.end());
+  }
+  std::vector<RectTransform*> roots;
+  auto visit = [&](auto& self, GameObject* go) -> void {
+    if (!go->activeInHierarchy()) return;
+    if (holders.count(go)) {
+      if (auto* rt = go->GetComponent<RectTransform>()) roots.push_back(rt);
+      return;
+    }
+    for (const auto& child : go->children())
+      if (onTheWay.count(child.get())) self(self, child.get());
+  };
+  visit(visit, root);
+  return roots;
+}
+
+}  // namespace
+
+void ILayoutController::Keep(ILayoutController* controller) {
+  std::lock_guard<std::mutex> guard(ControllersLock());
+  Controllers().push_back(controller);
+}
+
+void ILayoutController::Forget(ILayoutController* controller) {
+  std::lock_guard<std::mutex> guard(ControllersLock());
+  auto& all = Controllers();
+  if (auto it = std::find(all.begin(), all.end(), controller); it != all.end()) {
+    *it = all.back();
+    all.pop_back();
+  }
+}
+
+int ILayoutController::LiveCount() {
+  std::lock_guard<std::mutex> guard(ControllersLock());
+  return static_cast<int>(Controllers().size());
+}
+
+std::vector<ILayoutController*> ILayoutController::Live() {
+  std::lock_guard<std::mutex> guard(ControllersLock());
+  return Controllers();
+}
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!IsAlive(rect) || !rect->gameObject()) {
     Log::Error("LayoutRebuilder: no rectangle to rebuild");
@@ -159,10 +235,14 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   auto keep = rect->shared_from_this();
   rect->ForceUpdate();
   if (ILayoutController::LiveCount() == 0) return;
-  CalculatePass(rect, 0);
-  ControlPass(rect, 0);
-  CalculatePass(rect, 1);
-  ControlPass(rect, 1);
+  std::vector<std::pair<std::shared_ptr<Object>, RectTransform*>> roots;
+  for (RectTransform* rt : LayoutRoots(rect->gameObject())) roots.emplace_back(rt->shared_from_this(), rt);
+  for (int axis = 0; axis < 2; ++axis) {
+    for (const auto& [hold, root] : roots)
+      if (IsAlive(root)) CalculatePass(root, axis);
+    for (const auto& [hold, root] : roots)
+      if (IsAlive(root)) ControlPass(root, axis);
+  }
 }
 
 // ---- LayoutGroup ----

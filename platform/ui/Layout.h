@@ -4,7 +4,6 @@
 // sizes are gathered children first and applied parents first, the horizontal axis before the
 // vertical one (so heights may depend on widths). Every root canvas rebuilds its tree once a frame,
 // in its late update; ForceRebuildLayoutImmediate does it at once for one subtree.
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -55,21 +54,23 @@ class ILayoutElement {
 
 class ILayoutController {
  public:
-  virtual ~ILayoutController() { --live_; }
+  virtual ~ILayoutController() { Forget(this); }
   virtual void SetLayoutHorizontal() = 0;
   virtual void SetLayoutVertical() = 0;
 
-  // Controllers in existence. With none, a rebuild has nothing to place: only controllers read the
-  // sizes the elements report.
-  static int LiveCount() { return live_.load(); }
+  // Controllers in existence. Only controllers read the sizes the elements report, so a rebuild
+  // visits the subtrees that hold one and nothing else.
+  static int LiveCount();
+  static std::vector<ILayoutController*> Live();
 
  protected:
-  ILayoutController() { ++live_; }
-  ILayoutController(const ILayoutController&) { ++live_; }
+  ILayoutController() { Keep(this); }
+  ILayoutController(const ILayoutController&) { Keep(this); }
   ILayoutController& operator=(const ILayoutController&) { return *this; }
 
  private:
-  static inline std::atomic<int> live_{0};
+  static void Keep(ILayoutController* controller);
+  static void Forget(ILayoutController* controller);
 };
 
 // A controller of its own rectangle; runs before the other controllers of the same object.
