@@ -32,10 +32,10 @@ namespace {
 
 // Coarse frames: the game lasts minutes of virtual time and every frame is drawn.
 constexpr double kDt = 0.1;
-constexpr const char* kCases = "GameCanvas/CaseManager/Cases16/Case";
-constexpr const char* kOfferText = "GameCanvas/BankOfferScene/BankOfferMoney/OfferText";
-constexpr const char* kDeal = "GameCanvas/BankOfferScene/AnswerBtns/DealButton";
-constexpr const char* kNoDeal = "GameCanvas/BankOfferScene/AnswerBtns/NoDealButton";
+constexpr const char* kCases = "GameCanvas/View/CaseManager/Cases16/Case";
+constexpr const char* kOfferText = "GameCanvas/View/BankOfferScene/BankOfferMoney/OfferText";
+constexpr const char* kDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/DealButton";
+constexpr const char* kNoDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/NoDealButton";
 
 class WholeGameTest : public test_support::EngineTest {
  protected:
@@ -90,13 +90,13 @@ class WholeGameTest : public test_support::EngineTest {
 
 TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinnings) {
   ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-  ASSERT_TRUE(game_->StepUntil([&] { return gc() && Reachable("GameCanvas/MainMenu/Mode16_500K"); }, 60, kDt))
+  ASSERT_TRUE(game_->StepUntil([&] { return gc() && Reachable("GameCanvas/View/MainMenu/Mode16_500K"); }, 60, kDt))
       << "the boot did not reach the menu";
   game_->StepSeconds(1);
   EXPECT_FALSE(game_->Screenshot("game-menu").empty());
   const double cashBefore = Cash::Value();
 
-  ASSERT_TRUE(game_->Click("GameCanvas/MainMenu/Mode16_500K"));
+  ASSERT_TRUE(game_->Click("GameCanvas/View/MainMenu/Mode16_500K"));
   EXPECT_TRUE(gc()->hasStartGame) << "the click at the mode button started the game";
   ASSERT_TRUE(game_->StepUntil([&] { return gc()->IsWaitingForChooseCase(); }, 30, kDt));
   const std::string personal = kCases + std::to_string(7);
@@ -122,12 +122,12 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
           ++opened;
           return false;
         }
-        if (!presenterShot && opened == 4 && Shown("GameCanvas/OpenCaseScene/Girl/MoneyText") &&
-            !TextAt("GameCanvas/OpenCaseScene/Girl/MoneyText").empty()) {
+        if (!presenterShot && opened == 4 && Shown("GameCanvas/View/OpenCaseScene/Girl/MoneyText") &&
+            !TextAt("GameCanvas/View/OpenCaseScene/Girl/MoneyText").empty()) {
           game_->StepSeconds(1.5, kDt);
           presenterShot = !game_->Screenshot("game-open-case").empty();
         }
-        if (!moneyShot && opened == 4 && Shown("GameCanvas/MoneyBarScene")) {
+        if (!moneyShot && opened == 4 && Shown("GameCanvas/View/MoneyBarScene")) {
           game_->StepSeconds(0.5, kDt);
           moneyShot = !game_->Screenshot("game-money-board").empty();
         }
@@ -152,8 +152,8 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   EXPECT_FALSE(game_->Screenshot("game-winnings").empty());
 
   const int winnings = gc()->winningMoney;
-  ASSERT_TRUE(ClickWhenReachable("GameCanvas/WinningPopup/BackToMainButton"));
-  ASSERT_TRUE(game_->StepUntil([&] { return Reachable("GameCanvas/MainMenu/Mode16_500K"); }, 30, kDt));
+  ASSERT_TRUE(ClickWhenReachable("GameCanvas/View/WinningPopup/BackToMainButton"));
+  ASSERT_TRUE(game_->StepUntil([&] { return Reachable("GameCanvas/View/MainMenu/Mode16_500K"); }, 30, kDt));
   EXPECT_EQ(Cash::Value() - cashBefore, winnings);
 }
 
