@@ -54,24 +54,27 @@ platform::GameObject* BuildCanvas(const std::string& name, int sortingOrder) {
   return object;
 }
 
+// A rectangle along the bottom edge of its parent, as wide as it and `height` tall.
+platform::RectTransform* PinToBottom(platform::GameObject* object, float height) {
+  auto* rect = platform::RectTransform::Of(object);
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({1, 0});
+  rect->set_pivot({0.5f, 0});
+  rect->set_anchoredPosition({0, 0});
+  rect->set_sizeDelta({0, height});
+  return rect;
+}
+
 // The banner area along the bottom of the screen and the layout that keeps the view above it: the
 // area shows, and the view's bottom edge rises, while a banner is on screen. The strip under the banner
 // itself is as tall as the banner.
 void BuildBannerArea(platform::GameObject* canvas, platform::GameObject* view) {
   auto* area = platform::GameObject::Create("AdsBanner", canvas);
-  auto* areaRect = platform::RectTransform::Of(area);
-  areaRect->set_anchorMin({0, 0});
-  areaRect->set_anchorMax({1, 0});
-  areaRect->set_pivot({0.5f, 0});
-  areaRect->set_anchoredPosition({0, 0});
-  areaRect->set_sizeDelta({0, kBannerHeight});
+  auto* areaRect = PinToBottom(area, kBannerHeight);
   AddImage(area, "bgBannerArea", {0.04f, 0.04f, 0.1f, 1});
+  // Its height follows the banner's.
   auto* strip = platform::GameObject::Create("BannerBackground", area);
-  auto* stripRect = platform::RectTransform::Of(strip);
-  stripRect->set_anchorMin({0, 0});
-  stripRect->set_anchorMax({1, 0});
-  stripRect->set_pivot({0.5f, 0});
-  stripRect->set_anchoredPosition({0, 0});
+  PinToBottom(strip, 0);
   AddImage(strip, "bgBannerStrip", {0.12f, 0.12f, 0.18f, 1});
   strip->AddComponent<zelko::ads::UIAdsBannerBackground>();
 

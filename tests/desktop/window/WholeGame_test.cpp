@@ -15,66 +15,23 @@
 #include "game/GameController.h"
 #include "game/GameUIManager.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
-#include "platform/Input.h"
-#include "platform/ui/Text.h"
-#include "player/UserData.h"
-#include "support/DesktopDriver.h"
-#include "support/EngineFixture.h"
+#include "support/GameWindowFixture.h"
 
 using namespace platform;
 
 namespace desktop_test {
 namespace {
 
-// Coarse frames: the game lasts minutes of virtual time and every frame is drawn.
-constexpr double kDt = 0.1;
 constexpr const char* kCases = "GameCanvas/View/CaseManager/Cases16/Case";
 constexpr const char* kOfferText = "GameCanvas/View/BankOfferScene/BankOfferMoney/OfferText";
 constexpr const char* kDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/DealButton";
 constexpr const char* kNoDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/NoDealButton";
 
-class WholeGameTest : public test_support::EngineTest {
+class WholeGameTest : public GameWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Random::InitState(20240607);
-    zelko::UserData::set_UserName("Tester");
-    game_ = std::make_unique<DesktopDriver>();
-    if (!game_->open()) GTEST_FAIL() << "no window: " << game_->why();
-  }
-  void TearDown() override {
-    game_.reset();
-    EngineTest::TearDown();
-  }
-
-  GameController* gc() {
-    auto* object = GameObject::Find("GameController");
-    return object ? object->GetComponent<GameController>() : nullptr;
-  }
-  static bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
-  static std::string TextAt(const std::string& path) {
-    auto* object = GameObject::Find(path);
-    auto* text = object ? object->GetComponent<Text>() : nullptr;
-    return text ? text->text() : std::string();
-  }
-  // Whether a click at the object's centre reaches its own control, not something drawn over it.
-  bool Reachable(const std::string& path) {
-    auto* object = GameObject::Find(path);
-    const auto rect = game_->ScreenRect(path);
-    auto* control = object ? object->GetComponent<Selectable>() : nullptr;
-    return control && rect && control->IsInteractable() && EventSystem::ControlAt(rect->center()) == control;
-  }
-
-  // Clicks the control at its screen point once a click there reaches it.
-  bool ClickWhenReachable(const std::string& path, double seconds = 20) {
-    if (!game_->StepUntil([&] { return Reachable(path); }, seconds, kDt)) return false;
-    return game_->Click(path);
-  }
-
   // The first case on the board that can still be opened (none: 0).
   int FreeCase() {
     CaseManager* board = gc()->caseManager.get();
@@ -84,8 +41,6 @@ class WholeGameTest : public test_support::EngineTest {
     }
     return 0;
   }
-
-  std::unique_ptr<DesktopDriver> game_;
 };
 
 TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinnings) {
