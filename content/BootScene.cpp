@@ -70,7 +70,8 @@ void BuildBootScene() {
   AddStep<zelko::SyncRemoteData>(root, "SyncRemoteData", "Syncing player data", syncsCloud, false);
   AddStep<zelko::UpdateUserLogin>(root, "UpdateUserLogin", "Logging in", false, false);
   AddStep<zelko::UpdatePostLogin>(root, "UpdatePostLogin", "Preparing", false, false);
-  AddStep<GameSystemsInit>(root, "GameSystemsInit", "Loading game", false, false);
+  // Without a fetch result after this long the game plays with its built-in values.
+  AddStep<GameSystemsInit>(root, "GameSystemsInit", "Loading game", false, false)->remoteConfigTimeout = 10;
 
   auto* canvasObject = platform::GameObject::Create("BootCanvas");
   canvasObject->AddComponent<platform::Canvas>();

@@ -1,4 +1,5 @@
-// The named popups of the game: "ChangeName", "LeaderboardRankUp", "Leaderboard" and "LoadingBuy".
+// The named popups of the game: "ChangeName", "LeaderboardRankUp", "Leaderboard", "LoadingBuy" and the
+// local store's "StoreConfirm".
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/LeaderboardItemRecord.h"
 #include "game/LeaderboardRankUpPopup.h"
 #include "game/ShopIAPHandle.h"
+#include "game/StoreConfirmPopup.h"
 #include "game/MyLeaderboardItemRecord.h"
 #include "game/NumberImageControl.h"
 #include "game/RankUpTitleAnim.h"
@@ -232,6 +234,20 @@ void RegisterGamePopups() {
   platform::UIPopupManager::RegisterTemplate(LoadingBuyPopup::kName, [](platform::GameObject* root) {
     PopupRoot(root, "PLEASE WAIT...", {520, 240});
     root->AddComponent<LoadingBuyPopup>();
+  });
+  platform::UIPopupManager::RegisterTemplate(StoreConfirmPopup::kName, [](platform::GameObject* root) {
+    auto* panel = PopupRoot(root, "CONFIRM PURCHASE", {600, 480});
+    auto* popup = root->AddComponent<StoreConfirmPopup>();
+    popup->titleText = platform::Ref<platform::Text>(AddText(Rect("ProductTitle", panel, kCentre, {0, 60}, {540, 70}),
+                                                             "", 38, platform::TextAnchor::MiddleCenter,
+                                                             platform::Color::black()));
+    popup->priceText = platform::Ref<platform::Text>(AddText(Rect("Price", panel, kCentre, {0, -20}, {540, 60}), "",
+                                                             36, platform::TextAnchor::MiddleCenter,
+                                                             platform::Color::black()));
+    popup->buyButton = platform::Ref<platform::Button>(
+        MakeButton("BuyButton", panel, kBottom, {-135, 80}, {240, 100}, "BUY", {}, "buttonDeal"));
+    popup->cancelButton = platform::Ref<platform::Button>(
+        MakeButton("CancelButton", panel, kBottom, {135, 80}, {240, 100}, "CANCEL", {}, "buttonNoDeal"));
   });
 }
 

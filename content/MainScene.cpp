@@ -1,6 +1,7 @@
-// The main scene: the case game. A portrait canvas of 720 x 1280 reference pixels holds the menu with
-// its six mode buttons, the two case boards and every screen of a game; the objects "GameController",
-// "CaseManager" and "AudioFX" carry the game's components.
+// The main scene: the case game. A portrait canvas of 720 x 1280 reference pixels holds the view
+// ("GameCanvas/View") with the menu and its six mode buttons, the two case boards and every screen of
+// a game, and under it the banner area, for which the view makes room while a banner shows; the
+// objects "GameController", "CaseManager" and "AudioFX" carry the game's components.
 #include "content/GameScene.h"
 #include "content/SceneBuild.h"
 #include "core/audio/SoundPlayer.h"
@@ -9,9 +10,12 @@
 #include "game/CaseManager.h"
 #include "game/CustomUserCurrency.h"
 #include "game/GameController.h"
+#include "game/ModSizeScreenForAds.h"
 #include "game/ShopIAPHandle.h"
 #include "game/SettingPopup.h"
+#include "game/StoreConfirmPopup.h"
 #include "game/UICurrencyMoveAnimation.h"
+#include "monetization/ads/UIAdsBannerBackground.h"
 #include "monetization/iap/IAPManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -23,6 +27,9 @@ namespace content {
 namespace {
 
 using platform::Ref;
+
+// The height kept free for the banner, in canvas units: a 50 dp banner on a 360 dp wide screen.
+constexpr float kBannerHeight = 100;
 
 AudioFx* BuildAudio() {
   auto* object = platform::GameObject::Create("AudioFX");
@@ -47,6 +54,41 @@ platform::GameObject* BuildCanvas(const std::string& name, int sortingOrder) {
   return object;
 }
 
+// A rectangle along the bottom edge of its parent, as wide as it and `height` tall.
+platform::RectTransform* PinToBottom(platform::GameObject* object, float height) {
+  auto* rect = platform::RectTransform::Of(object);
+  rect->set_anchorMin({0, 0});
+  rect->set_anchorMax({1, 0});
+  rect->set_pivot({0.5f, 0});
+  rect->set_anchoredPosition({0, 0});
+  rect->set_sizeDelta({0, height});
+  return rect;
+}
+
+// The banner area along the bottom of the screen and the layout that keeps the view above it: the
+// area shows, and the view's bottom edge rises, while a banner is on screen. The strip under the banner
+// itself is as tall as the banner.
+void BuildBannerArea(platform::GameObject* canvas, platform::GameObject* view) {
+  auto* area = platform::GameObject::Create("AdsBanner", canvas);
+  auto* areaRect = PinToBottom(area, kBannerHeight);
+  AddImage(area, "bgBannerArea", {0.04f, 0.04f, 0.1f, 1});
+  // Its height follows the banner's.
+  auto* strip = platform::GameObject::Create("BannerBackground", area);
+  PinToBottom(strip, 0);
+  AddImage(strip, "bgBannerStrip", {0.12f, 0.12f, 0.18f, 1});
+  strip->AddComponent<zelko::ads::UIAdsBannerBackground>();
+
+  // Configured before it wakes: it starts in the layout without banner.
+  auto* layout = platform::GameObject::Create("ModSizeScreenForAds", view);
+  layout->SetActive(false);
+  auto* mod = layout->AddComponent<ModSizeScreenForAds>();
+  mod->isHideAdsBegin = true;
+  mod->viewRect = Ref<platform::RectTransform>(platform::RectTransform::Of(view));
+  mod->adsRect = Ref<platform::RectTransform>(areaRect);
+  mod->bannerHeight = kBannerHeight;
+  layout->SetActive(true);
+}
+
 void BuildMainScene() {
   platform::GameObject::Create("Main");
   LoadGameSounds();
@@ -55,11 +97,14 @@ void BuildMainScene() {
   auto* controllerObject = platform::GameObject::Create("GameController");
   auto* controller = controllerObject->AddComponent<GameController>();
   controllerObject->AddComponent<ShopIAPHandle>();
+  // The local store asks the player through the game's own popup.
+  controllerObject->AddComponent<StoreConfirmation>();
   controller->audioFx = Ref<AudioFx>(audio);
   controller->IGPURLList = {"https://play.google.com/store/apps/developer?id=Corvanti+Games",
                             "https://apps.apple.com/developer/corvanti-games/id0"};
 
   auto* canvas = BuildCanvas("GameCanvas", 0);
+  // The backgrounds fill the screen, under the banner too.
   auto* bg1 = Stretch("bg1", canvas);
   AddImage(bg1, "bgMenu", {0.08f, 0.1f, 0.25f, 1});
   auto* bg2 = Stretch("bg2", canvas);
@@ -67,23 +112,25 @@ void BuildMainScene() {
   bg2->SetActive(false);
   controller->bg1 = Ref<platform::GameObject>(bg1);
   controller->bg2 = Ref<platform::GameObject>(bg2);
-  auto* splash = Stretch("Splash", canvas);
+  auto* view = Stretch("View", canvas);
+  auto* splash = Stretch("Splash", view);
   AddImage(splash, "splash");
   splash->SetActive(false);
   controller->splash = Ref<platform::GameObject>(splash);
 
-  auto* boardObject = Stretch("CaseManager", canvas);
+  auto* boardObject = Stretch("CaseManager", view);
   auto* board = boardObject->AddComponent<CaseManager>();
-  BuildBoard(canvas, *controller, *board, *audio);
+  BuildBoard(view, *controller, *board, *audio);
   boardObject->SetActive(false);
 
-  BuildScreens(canvas, *controller, *board, *audio);
-  UICurrencyMoveAnimation* coins = BuildCoinBurst(canvas);
-  BuildMenu(canvas, *controller);
+  BuildScreens(view, *controller, *board, *audio);
+  UICurrencyMoveAnimation* coins = BuildCoinBurst(view);
+  BuildMenu(view, *controller);
   SetCoinBurstStarts(*coins, controller->mainMenu.get());
   // In front of the menu: the coin burst, the settings panel, the ad slots and the loading cover.
   for (const char* front : {"CurrencyAnimation", "SettingPopup", "AdsManager", "LoadingFade"})
-    if (auto* t = canvas->transform().Find(front)) t->SetAsLastSibling();
+    if (auto* t = view->transform().Find(front)) t->SetAsLastSibling();
+  BuildBannerArea(canvas, view);
   // Popups open over everything else.
   BuildCanvas("MasterCanvas", 10);
   platform::Log::Info("Main - scene loaded");

@@ -191,6 +191,11 @@ void LocalStore::InitiatePurchase(const std::string& productId) {
 
 bool LocalStore::HasWaitingPurchase() { return S().waiting.has_value(); }
 
+const StoreProduct* LocalStore::WaitingProduct() {
+  const State& s = S();
+  return s.waiting ? Find(*s.waiting) : nullptr;
+}
+
 void LocalStore::Confirm() {
   State& s = S();
   if (!s.waiting) return;

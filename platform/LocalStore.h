@@ -86,6 +86,8 @@ class LocalStore {
   // ExistingPurchasePending; an unknown or unavailable id fails with ProductUnavailable.
   static void InitiatePurchase(const std::string& productId);
   static bool HasWaitingPurchase();
+  // The product of the purchase waiting for its answer (deferred ones included), or none.
+  static const StoreProduct* WaitingProduct();
   // The player pays: the transaction is written to the ledger, then delivered.
   static void Confirm();
   static void Refuse(PurchaseFailureReason reason = PurchaseFailureReason::UserCancelled);

@@ -15,8 +15,8 @@
 namespace game_test {
 namespace {
 
-constexpr const char* kDeal = "GameCanvas/BankOfferScene/AnswerBtns/DealButton";
-constexpr const char* kNoDeal = "GameCanvas/BankOfferScene/AnswerBtns/NoDealButton";
+constexpr const char* kDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/DealButton";
+constexpr const char* kNoDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/NoDealButton";
 
 class BankOfferTest : public GameTest {
  protected:

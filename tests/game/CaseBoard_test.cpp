@@ -113,7 +113,7 @@ TEST_F(CaseBoardTest, ThePersonalChoiceMovesTheCaseIntoTheHolderAndCallsTheRound
   EXPECT_EQ(chosen->GetComponent<platform::Animator>()->TriggerCount("ShowPersonalCase"), 1);
   EXPECT_EQ(chosen->gameObject()->parent(), gc()->playerCaseContainer->targetCase.get());
   Advance(0.6);
-  EXPECT_EQ(TextAt("GameCanvas/StatusBar/Status"), "Your case is <color=white>6</color>... Good luck");
+  EXPECT_EQ(TextAt("GameCanvas/View/StatusBar/Status"), "Your case is <color=white>6</color>... Good luck");
   // One second of real time after the move, the first round card.
   Advance(1.0);
   EXPECT_TRUE(gc()->roundLoadingScreen->gameObject()->activeSelf());

@@ -40,12 +40,12 @@ class CoinBurstTest : public GameTest {
 
 TEST_F(CoinBurstTest, TwentyIconsSpringOutOfTheModesButtonAndFlyOneAfterAnotherToTheCounter) {
   ASSERT_NE(coins(), nullptr);
-  EXPECT_EQ(coins()->gameObject(), platform::GameObject::Find("GameCanvas/CurrencyAnimation"));
+  EXPECT_EQ(coins()->gameObject(), platform::GameObject::Find("GameCanvas/View/CurrencyAnimation"));
   EXPECT_TRUE(coins()->TargetSetuped(UIAnimationTarget::Money));
   EXPECT_FALSE(coins()->TargetSetuped(UIAnimationTarget::Exp));
   EXPECT_EQ(coins()->begins.size(), 6u);
-  const platform::Vector3 from = PositionOf("GameCanvas/MainMenu/Mode24_1M");
-  const platform::Vector3 to = PositionOf("GameCanvas/MainMenu/CashCounter/Icon");
+  const platform::Vector3 from = PositionOf("GameCanvas/View/MainMenu/Mode24_1M");
+  const platform::Vector3 to = PositionOf("GameCanvas/View/MainMenu/CashCounter/Icon");
 
   coins()->DoCurrencyExplodeAnimtion(UIAnimationTarget::Money, 20, GameMode::Mode24_1000);
   ASSERT_EQ(coins()->poolList.size(), 20u);

@@ -32,7 +32,7 @@ class CurrenciesTest : public GameTest {
     }));
   }
   static CustomUserCurrency* Counter() {
-    auto* object = platform::GameObject::Find("GameCanvas/MainMenu/CashCounter");
+    auto* object = platform::GameObject::Find("GameCanvas/View/MainMenu/CashCounter");
     return object ? object->GetComponent<CustomUserCurrency>() : nullptr;
   }
 };

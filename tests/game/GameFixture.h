@@ -35,12 +35,12 @@ namespace game_test {
 
 inline const char* ModeButton(GameMode mode) {
   switch (mode) {
-    case GameMode::Mode_500: return "GameCanvas/MainMenu/Mode16_500K";
-    case GameMode::Mode24_500: return "GameCanvas/MainMenu/Mode24_500K";
-    case GameMode::Mode_1000: return "GameCanvas/MainMenu/Mode16_1M";
-    case GameMode::Mode24_1000: return "GameCanvas/MainMenu/Mode24_1M";
-    case GameMode::Mode_10Mil: return "GameCanvas/MainMenu/Mode16_10M";
-    case GameMode::Mode24_10Mil: return "GameCanvas/MainMenu/Mode24_10M";
+    case GameMode::Mode_500: return "GameCanvas/View/MainMenu/Mode16_500K";
+    case GameMode::Mode24_500: return "GameCanvas/View/MainMenu/Mode24_500K";
+    case GameMode::Mode_1000: return "GameCanvas/View/MainMenu/Mode16_1M";
+    case GameMode::Mode24_1000: return "GameCanvas/View/MainMenu/Mode24_1M";
+    case GameMode::Mode_10Mil: return "GameCanvas/View/MainMenu/Mode16_10M";
+    case GameMode::Mode24_10Mil: return "GameCanvas/View/MainMenu/Mode24_10M";
     default: return "";
   }
 }
@@ -181,7 +181,7 @@ class GameTest : public test_support::EngineTest {
     return AdvanceUntil(
         [&] {
           if (gc()->IsWaitingForChooseCase() || gc()->IsWaitingForSelectCase()) ClickFreeCase();
-          if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/DealButton");
+          if (banker()->OfferOpen()) Click("GameCanvas/View/BankOfferScene/AnswerBtns/DealButton");
           return gc()->backToMainButton->IsInteractable();
         },
         600, dt);
@@ -243,18 +243,18 @@ class GameTest : public test_support::EngineTest {
             const auto [base, range] = ExpectedOffer(offerIndex);
             record.expectedBase.push_back(base);
             record.expectedRange.push_back(range);
-            const std::string shown = TextAt("GameCanvas/BankOfferScene/BankOfferMoney/OfferText");
+            const std::string shown = TextAt("GameCanvas/View/BankOfferScene/BankOfferMoney/OfferText");
             record.offers.push_back(GameUIManager::MoneyValue(shown));
             const bool take = deal(offerIndex);
             if (take) record.dealAt = offerIndex;
-            EXPECT_TRUE(Click(take ? "GameCanvas/BankOfferScene/AnswerBtns/DealButton"
-                                   : "GameCanvas/BankOfferScene/AnswerBtns/NoDealButton"));
+            EXPECT_TRUE(Click(take ? "GameCanvas/View/BankOfferScene/AnswerBtns/DealButton"
+                                   : "GameCanvas/View/BankOfferScene/AnswerBtns/NoDealButton"));
             ++offerIndex;
             return false;
           }
           auto* back = g->backToMainButton.get();
           if (record.winnings < 0 && back && back->IsInteractable()) {
-            record.winningText = TextAt("GameCanvas/WinningPopup/WinningMoney");
+            record.winningText = TextAt("GameCanvas/View/WinningPopup/WinningMoney");
             record.winnings = g->winningMoney;
             record.personalValue = g->personalCase ? g->personalCase->caseValue : -1;
             EXPECT_TRUE(back->Click());

@@ -84,7 +84,7 @@ TEST_F(GameFlowTest, TheRoundCardsAndStatusLinesFollowTheBoard) {
             ClickFreeCase();
             ++opened;
           }
-          if (banker()->OfferOpen()) Click("GameCanvas/BankOfferScene/AnswerBtns/NoDealButton");
+          if (banker()->OfferOpen()) Click("GameCanvas/View/BankOfferScene/AnswerBtns/NoDealButton");
           if (!back && g->backToMainButton->IsInteractable()) back = g->backToMainButton->Click();
           return back && g->mainMenu->activeSelf() && !nowUp;
         },
@@ -122,7 +122,7 @@ TEST_F(GameFlowTest, TheWayBackCreditsTheWinningsOnceHoweverOftenItIsPressed) {
   ASSERT_GT(winnings, 0);
   gc()->BackToMain();
   gc()->BackToMain();
-  Click("GameCanvas/WinningPopup/BackToMainButton");
+  Click("GameCanvas/View/WinningPopup/BackToMainButton");
   Advance(8, kDt);
   gc()->BackToMain();
   Advance(8, kDt);
@@ -165,7 +165,7 @@ TEST_F(GameFlowTest, WithoutANameTheReturnAsksForOneBeforeCrediting) {
   zelko::UserData::set_UserName("");
   ASSERT_TRUE(ToWinningPopup());
   const double before = Cash::Value();
-  ASSERT_TRUE(Click("GameCanvas/WinningPopup/BackToMainButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/WinningPopup/BackToMainButton"));
   Advance(1, kDt);
   auto* popup = platform::UIPopupManager::GetVisiblePopup("ChangeName");
   ASSERT_NE(popup, nullptr);

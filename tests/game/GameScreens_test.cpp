@@ -298,7 +298,7 @@ namespace {
 class LoadingCoverTest : public GameTest {};
 
 TEST_F(LoadingCoverTest, TheCoverGoesUpAtTheEndOfTheBootAndFadesOnceWhenTheGameIsReady) {
-  auto* cover = platform::GameObject::Find("GameCanvas/LoadingFade")->GetComponent<LoadingFadeControl>();
+  auto* cover = platform::GameObject::Find("GameCanvas/View/LoadingFade")->GetComponent<LoadingFadeControl>();
   LoadingFadeControl::FadeOut();  // before the boot has finished: nothing to fade
   EXPECT_FALSE(cover->container->activeSelf());
   platform::GameEventMessage::SendEvent("GoToMain");
@@ -317,7 +317,7 @@ TEST_F(LoadingCoverTest, TheCoverGoesUpAtTheEndOfTheBootAndFadesOnceWhenTheGameI
 }
 
 TEST_F(LoadingCoverTest, AFadeWhoseCoverWasDestroyedIsForgotten) {
-  auto* cover = platform::GameObject::Find("GameCanvas/LoadingFade")->GetComponent<LoadingFadeControl>();
+  auto* cover = platform::GameObject::Find("GameCanvas/View/LoadingFade")->GetComponent<LoadingFadeControl>();
   platform::GameEventMessage::SendEvent("GoToMain");
   ASSERT_TRUE(LoadingFadeControl::FadeHideHandle);
   platform::DestroyImmediate(cover->gameObject());
@@ -327,7 +327,7 @@ TEST_F(LoadingCoverTest, AFadeWhoseCoverWasDestroyedIsForgotten) {
 }
 
 TEST_F(LoadingCoverTest, TheLeaderboardButtonOpensTheLeaderboardDialog) {
-  ASSERT_TRUE(Click("GameCanvas/MainMenu/LeaderboardButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/MainMenu/LeaderboardButton"));
   Advance(0.5);
   auto* popup = platform::UIPopupManager::GetVisiblePopup("Leaderboard");
   ASSERT_NE(popup, nullptr);

@@ -97,7 +97,7 @@ class NamePopupsTest : public GameTest {
   }
   static SettingPopup* Settings() {
     // Found while inactive too.
-    return platform::GameObject::Find("GameCanvas")->transform().Find("SettingPopup")->gameObject()->GetComponent<SettingPopup>();
+    return platform::GameObject::Find("GameCanvas/View")->transform().Find("SettingPopup")->gameObject()->GetComponent<SettingPopup>();
   }
   AdsManager* ads() { return gc()->adsManager.get(); }
   // Writes that arrive now would have arrived within this bounded wait; none is expected.
@@ -165,7 +165,7 @@ TEST_F(NamePopupsTest, TheRenameAndItsScoreOfZeroReachTheBoardBeforeTheGamesScor
     ASSERT_TRUE(ToWinningPopup());
     const double cashBefore = Cash::Value();
     const int winnings = gc()->WinningMoney();
-    ASSERT_TRUE(Click("GameCanvas/WinningPopup/BackToMainButton"));
+    ASSERT_TRUE(Click("GameCanvas/View/WinningPopup/BackToMainButton"));
     Advance(0.5);
     ChangeNamePopup* names = NamePopup();
     ASSERT_NE(names, nullptr);
@@ -241,7 +241,7 @@ TEST_F(NamePopupsTest, ARenameStoresTheTrimmedNameAndItsAnswerFindingThePopupClo
 TEST_F(NamePopupsTest, TheSettingsPanelShowsTheVersionAndMakesTheDefaultNameOnce) {
   zelko::UserData::set_UserName("");
   SettingPopup* panel = Settings();
-  ASSERT_TRUE(Click("GameCanvas/MainMenu/SettingsButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/MainMenu/SettingsButton"));
   EXPECT_EQ(panel->versionText->text(), "v" + platform::Application::version);
   const std::string made = zelko::UserData::UserName();
   ASSERT_EQ(made.size(), 8u);
@@ -254,7 +254,7 @@ TEST_F(NamePopupsTest, TheSettingsPanelShowsTheVersionAndMakesTheDefaultNameOnce
   EXPECT_EQ(Scores(), std::vector<uint64_t>{0});
   // Shown again later: only the name.
   ASSERT_TRUE(panel->closeButton->Click());
-  ASSERT_TRUE(Click("GameCanvas/MainMenu/SettingsButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/MainMenu/SettingsButton"));
   EXPECT_EQ(zelko::UserData::UserName(), made);
   EXPECT_TRUE(NoMoreThan(2));
   // The name popup opened from the panel starts with that name.
@@ -267,7 +267,7 @@ TEST_F(NamePopupsTest, TheSettingsPanelShowsTheVersionAndMakesTheDefaultNameOnce
 TEST_F(NamePopupsTest, ClosingThePanelShowsTheGameSlotOrTheMenuAndTheNamePopupRefreshesThePanel) {
   SettingPopup* panel = Settings();
   // From the main menu: the menu is hidden while the panel is up and comes back; the slots stay hidden.
-  ASSERT_TRUE(Click("GameCanvas/MainMenu/SettingsButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/MainMenu/SettingsButton"));
   EXPECT_TRUE(panel->gameObject()->activeSelf());
   EXPECT_FALSE(gc()->mainMenu->activeSelf());
   Advance(1);
@@ -281,7 +281,7 @@ TEST_F(NamePopupsTest, ClosingThePanelShowsTheGameSlotOrTheMenuAndTheNamePopupRe
   EXPECT_TRUE(ads()->adsNativeSmallSetting->activeSelf()) << "left as it was";
 
   // The name popup from the panel: on its hide the label shows the new name and the slot comes back.
-  ASSERT_TRUE(Click("GameCanvas/MainMenu/SettingsButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/MainMenu/SettingsButton"));
   Advance(1);
   ASSERT_TRUE(panel->nameButton->Click());
   EXPECT_FALSE(ads()->adsNativeSmallSetting->activeSelf());
@@ -302,7 +302,7 @@ TEST_F(NamePopupsTest, ClosingThePanelShowsTheGameSlotOrTheMenuAndTheNamePopupRe
   // From the game screen: closing shows the game's slot.
   ASSERT_TRUE(Click(ModeButton(GameMode::Mode_500)));
   ASSERT_TRUE(AdvanceUntil([&] { return gc()->IsWaitingForChooseCase(); }, 30));
-  ASSERT_TRUE(Click("GameCanvas/SettingButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingButton"));
   EXPECT_TRUE(panel->ingameSetting);
   Advance(1);
   ASSERT_TRUE(panel->closeButton->Click());
@@ -312,12 +312,12 @@ TEST_F(NamePopupsTest, ClosingThePanelShowsTheGameSlotOrTheMenuAndTheNamePopupRe
 }
 
 TEST_F(NamePopupsTest, TheVolumesSetInThePanelAreKeptAcrossARestart) {
-  ASSERT_TRUE(Click("GameCanvas/MainMenu/SettingsButton"));
+  ASSERT_TRUE(Click("GameCanvas/View/MainMenu/SettingsButton"));
   AudioFx* fx = gc()->audioFx.get();
   const float music = fx->MusicVolume(), sound = fx->SoundVolume();
-  ASSERT_TRUE(Click("GameCanvas/SettingPopup/MusicDown"));
-  ASSERT_TRUE(Click("GameCanvas/SettingPopup/MusicDown"));
-  ASSERT_TRUE(Click("GameCanvas/SettingPopup/SoundUp"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/MusicDown"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/MusicDown"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/SoundUp"));
   EXPECT_NEAR(fx->MusicVolume(), music - 0.2f, 1e-4);
   EXPECT_NEAR(fx->SoundVolume(), sound + 0.1f, 1e-4);
   const float keptMusic = fx->MusicVolume(), keptSound = fx->SoundVolume();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/StoreConfirmPopup.h"
+
 #include "game/GameFixture.h"
 #include "monetization/iap/IAPManager.h"
 #include "platform/LocalStore.h"
@@ -19,7 +21,54 @@ class ShopIAPHandleTest : public GameTest {
     ASSERT_TRUE(zelko::IAPManager::Ins()->InitializationComplete);
   }
   ShopIAPHandle* handle() { return platform::GameObject::Find("GameController")->GetComponent<ShopIAPHandle>(); }
+  // The store's confirmation popup once it is fully shown (none when it does not come).
+  StoreConfirmPopup* Confirmation() {
+    AdvanceUntil([] {
+      auto* shown = platform::UIPopupManager::GetVisiblePopup(StoreConfirmPopup::kName);
+      return shown && shown->isVisible();
+    }, 2);
+    auto* shown = platform::UIPopupManager::GetVisiblePopup(StoreConfirmPopup::kName);
+    return shown && shown->isVisible() ? shown->GetComponent<StoreConfirmPopup>() : nullptr;
+  }
+  static bool ConfirmationGone() { return platform::UIPopupManager::GetVisiblePopup(StoreConfirmPopup::kName) == nullptr; }
 };
+
+TEST_F(ShopIAPHandleTest, TheStoreAsksThroughTheGamesPopupAndBuyStartsTheBoughtBoard) {
+  EXPECT_TRUE(Click(ModeButton(GameMode::Mode_10Mil)));
+  StoreConfirmPopup* popup = Confirmation();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->text(), "16 Cases 10,000,000");
+  EXPECT_EQ(popup->priceText->text(), "0.99 USD");
+  EXPECT_FALSE(gc()->hasStartGame) << "nothing is paid before Buy";
+  EXPECT_TRUE(popup->buyButton->Click());
+  EXPECT_TRUE(gc()->hasStartGame);
+  EXPECT_EQ(gc()->CurrentMode(), GameMode::Mode_10Mil);
+  EXPECT_FALSE(LocalStore::HasWaitingPurchase());
+  EXPECT_TRUE(AdvanceUntil([] { return ConfirmationGone() && LoadingBuyPopup::Ins() == nullptr; }, 5));
+  EXPECT_TRUE(LocalStore::PendingTransactions().empty());
+}
+
+TEST_F(ShopIAPHandleTest, CancelRefusesThePurchaseAndAPurchaseSettledElsewhereTakesThePopupAway) {
+  EXPECT_TRUE(Click(ModeButton(GameMode::Mode24_10Mil)));
+  StoreConfirmPopup* popup = Confirmation();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(popup->titleText->text(), "24 Cases 10,000,000");
+  int failed = 0;
+  auto listener = GameBroker::Connect("PurchaseFailed", [&](GameController*) { ++failed; }, false);
+  EXPECT_TRUE(popup->cancelButton->Click());
+  popup->Buy();  // a second answer pays for nothing
+  EXPECT_EQ(failed, 1);
+  EXPECT_FALSE(gc()->hasStartGame);
+  EXPECT_TRUE(AdvanceUntil([] { return ConfirmationGone() && LoadingBuyPopup::Ins() == nullptr; }, 5));
+  EXPECT_TRUE(LocalStore::PendingTransactions().empty());
+
+  // Answered by the store itself (a test, a deferred purchase settled): the popup goes.
+  EXPECT_TRUE(Click(ModeButton(GameMode::Mode_10Mil)));
+  ASSERT_NE(Confirmation(), nullptr);
+  LocalStore::Confirm();
+  EXPECT_TRUE(gc()->hasStartGame);
+  EXPECT_TRUE(AdvanceUntil([] { return ConfirmationGone(); }, 5));
+}
 
 TEST_F(ShopIAPHandleTest, BuyingATenMillionGameShowsTheWaitThenStartsItsBoard) {
   EXPECT_TRUE(Click(ModeButton(GameMode::Mode24_10Mil)));

@@ -15,66 +15,23 @@
 #include "game/GameController.h"
 #include "game/GameUIManager.h"
 #include "platform/GameObject.h"
-#include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/ui/Button.h"
-#include "platform/Input.h"
-#include "platform/ui/Text.h"
-#include "player/UserData.h"
-#include "support/DesktopDriver.h"
-#include "support/EngineFixture.h"
+#include "support/GameWindowFixture.h"
 
 using namespace platform;
 
 namespace desktop_test {
 namespace {
 
-// Coarse frames: the game lasts minutes of virtual time and every frame is drawn.
-constexpr double kDt = 0.1;
-constexpr const char* kCases = "GameCanvas/CaseManager/Cases16/Case";
-constexpr const char* kOfferText = "GameCanvas/BankOfferScene/BankOfferMoney/OfferText";
-constexpr const char* kDeal = "GameCanvas/BankOfferScene/AnswerBtns/DealButton";
-constexpr const char* kNoDeal = "GameCanvas/BankOfferScene/AnswerBtns/NoDealButton";
+constexpr const char* kCases = "GameCanvas/View/CaseManager/Cases16/Case";
+constexpr const char* kOfferText = "GameCanvas/View/BankOfferScene/BankOfferMoney/OfferText";
+constexpr const char* kDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/DealButton";
+constexpr const char* kNoDeal = "GameCanvas/View/BankOfferScene/AnswerBtns/NoDealButton";
 
-class WholeGameTest : public test_support::EngineTest {
+class WholeGameTest : public GameWindowTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    Random::InitState(20240607);
-    zelko::UserData::set_UserName("Tester");
-    game_ = std::make_unique<DesktopDriver>();
-    if (!game_->open()) GTEST_FAIL() << "no window: " << game_->why();
-  }
-  void TearDown() override {
-    game_.reset();
-    EngineTest::TearDown();
-  }
-
-  GameController* gc() {
-    auto* object = GameObject::Find("GameController");
-    return object ? object->GetComponent<GameController>() : nullptr;
-  }
-  static bool Shown(const std::string& path) { return GameObject::Find(path) != nullptr; }
-  static std::string TextAt(const std::string& path) {
-    auto* object = GameObject::Find(path);
-    auto* text = object ? object->GetComponent<Text>() : nullptr;
-    return text ? text->text() : std::string();
-  }
-  // Whether a click at the object's centre reaches its own control, not something drawn over it.
-  bool Reachable(const std::string& path) {
-    auto* object = GameObject::Find(path);
-    const auto rect = game_->ScreenRect(path);
-    auto* control = object ? object->GetComponent<Selectable>() : nullptr;
-    return control && rect && control->IsInteractable() && EventSystem::ControlAt(rect->center()) == control;
-  }
-
-  // Clicks the control at its screen point once a click there reaches it.
-  bool ClickWhenReachable(const std::string& path, double seconds = 20) {
-    if (!game_->StepUntil([&] { return Reachable(path); }, seconds, kDt)) return false;
-    return game_->Click(path);
-  }
-
   // The first case on the board that can still be opened (none: 0).
   int FreeCase() {
     CaseManager* board = gc()->caseManager.get();
@@ -84,19 +41,17 @@ class WholeGameTest : public test_support::EngineTest {
     }
     return 0;
   }
-
-  std::unique_ptr<DesktopDriver> game_;
 };
 
 TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinnings) {
   ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-  ASSERT_TRUE(game_->StepUntil([&] { return gc() && Reachable("GameCanvas/MainMenu/Mode16_500K"); }, 60, kDt))
+  ASSERT_TRUE(game_->StepUntil([&] { return gc() && Reachable("GameCanvas/View/MainMenu/Mode16_500K"); }, 60, kDt))
       << "the boot did not reach the menu";
   game_->StepSeconds(1);
   EXPECT_FALSE(game_->Screenshot("game-menu").empty());
   const double cashBefore = Cash::Value();
 
-  ASSERT_TRUE(game_->Click("GameCanvas/MainMenu/Mode16_500K"));
+  ASSERT_TRUE(game_->Click("GameCanvas/View/MainMenu/Mode16_500K"));
   EXPECT_TRUE(gc()->hasStartGame) << "the click at the mode button started the game";
   ASSERT_TRUE(game_->StepUntil([&] { return gc()->IsWaitingForChooseCase(); }, 30, kDt));
   const std::string personal = kCases + std::to_string(7);
@@ -122,12 +77,12 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
           ++opened;
           return false;
         }
-        if (!presenterShot && opened == 4 && Shown("GameCanvas/OpenCaseScene/Girl/MoneyText") &&
-            !TextAt("GameCanvas/OpenCaseScene/Girl/MoneyText").empty()) {
+        if (!presenterShot && opened == 4 && Shown("GameCanvas/View/OpenCaseScene/Girl/MoneyText") &&
+            !TextAt("GameCanvas/View/OpenCaseScene/Girl/MoneyText").empty()) {
           game_->StepSeconds(1.5, kDt);
           presenterShot = !game_->Screenshot("game-open-case").empty();
         }
-        if (!moneyShot && opened == 4 && Shown("GameCanvas/MoneyBarScene")) {
+        if (!moneyShot && opened == 4 && Shown("GameCanvas/View/MoneyBarScene")) {
           game_->StepSeconds(0.5, kDt);
           moneyShot = !game_->Screenshot("game-money-board").empty();
         }
@@ -152,8 +107,8 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   EXPECT_FALSE(game_->Screenshot("game-winnings").empty());
 
   const int winnings = gc()->winningMoney;
-  ASSERT_TRUE(ClickWhenReachable("GameCanvas/WinningPopup/BackToMainButton"));
-  ASSERT_TRUE(game_->StepUntil([&] { return Reachable("GameCanvas/MainMenu/Mode16_500K"); }, 30, kDt));
+  ASSERT_TRUE(ClickWhenReachable("GameCanvas/View/WinningPopup/BackToMainButton"));
+  ASSERT_TRUE(game_->StepUntil([&] { return Reachable("GameCanvas/View/MainMenu/Mode16_500K"); }, 30, kDt));
   EXPECT_EQ(Cash::Value() - cashBefore, winnings);
 }
 
