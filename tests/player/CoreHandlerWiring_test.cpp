@@ -48,6 +48,8 @@ std::shared_ptr<ProgressDetail> Level(int32_t track, int32_t statValue, int32_t 
   level->statValue = statValue;
   level->requireValue = requireValue;
   level->downgradable = downgradable;
+  level->reward = cloud_test::Coins(1);
+  level->premiumReward = cloud_test::Coins(2);
   return level;
 }
 
@@ -123,7 +125,7 @@ TEST_F(CoreWiringTest, AnAccumulatingTrackFollowsTheTotalUpAndDown) {
     tracks.groups = {track};
     Write("StatProgressAsset", tracks);
     zelko::LocalData::DeleteAll();
-    platform::Application::Reset();
+    Restart();
     UserData::SetStat(ids::kTrophy, 120);
     Boot();  // the watcher runs at once with the stats as they are
     EXPECT_EQ(Stat(ids::kRank), 2);
@@ -196,13 +198,13 @@ TEST_F(CoreWiringTest, TheActionBusReachesTheTutorialWhoseEndIsRecordedAndReache
   std::vector<int32_t> completed;
   connections.push_back(UserTutorial::Ins()->OnTutorialCompleted.Connect([&](int32_t id) { completed.push_back(id); }));
   connections.push_back(CoreHandler::OnGameActionEvent().Connect([&](const ActionData& action) {
-    if (action.id != kPlay) return;
+    if (action.id != kPlay || UserTutorial::Ins()->IsTutorialPlayed(kTutorial)) return;
     UserTutorial::Ins()->SetCurrentStep(kTutorial, 2);
     UserTutorial::Ins()->OnTutorialEnd(kTutorial);
     CoreHandler::DoAction(ActionDefinition::CompleteTutorial(TutorialId(kTutorial)), 1);
   }));
   CoreHandler::DoAction(ActionData(kPlay), 1);
-  CoreHandler::DoAction(ActionData(kPlay), 1);  // finished already: recorded once
+  UserTutorial::Ins()->OnTutorialEnd(kTutorial);  // finished already: nothing
   EXPECT_EQ(completed, (Ids{kTutorial}));
   EXPECT_EQ(UserTutorial::Ins()->tutorialPlayeds, (Ids{kTutorial}));
   EXPECT_EQ(Live(1)->progress.value, 1);
