@@ -10,6 +10,7 @@
 #include "definitions/FeatureConfig.h"
 #include "definitions/LayerAsset.h"
 #include "definitions/LayerHelper.h"
+#include "definitions/StatProgressAsset.h"
 #include "definitions/UnlockContentAsset.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -19,6 +20,7 @@
 #include "player/UserData.h"
 #include "player/UserInventory.h"
 #include "player/UserOnlineReward.h"
+#include "player/UserProgress.h"
 #include "player/UserQuest.h"
 #include "player/UserShop.h"
 #include "player/UserStore.h"
@@ -116,8 +118,28 @@ void CoreHandler::Init() {
   if (auto* unlocks = UnlockContentAsset::Ins())
     for (const int32_t statId : unlocks->StatIds()) Watch(statId, [statId] { UpdateUnlockCondition(statId); });
 
-  for (const auto& init : services().onInit)
-    if (init) init();
+  if (auto* tracks = StatProgressAsset::Ins())
+    for (const auto& group : tracks->groups) {
+      if (!group) continue;
+      const bool premium = group->premiumStatId != -1;
+      switch (group->type) {
+        case StatProgressType::Passive:
+          Watch(group->progressId, [group] { PassiveUpdate(group); });
+          if (premium) Watch(group->premiumStatId, [group] { PremiumPassiveUpdate(group); });
+          break;
+        case StatProgressType::Active:
+          Watch(group->statId, [group] { ActiveUpdate(group); });
+          if (premium) Watch(group->premiumStatId, [group] { PremiumActiveUpdate(group); });
+          break;
+        default:
+          break;
+      }
+    }
+
+  auto& hooks = services();
+  if (hooks.initQuestProgress) hooks.initQuestProgress();
+  if (hooks.initCollecting) hooks.initCollecting();
+  if (hooks.checkInvitedByInviteLink) hooks.checkInvitedByInviteLink();
 }
 
 void CoreHandler::UpdateUnlockCondition(int32_t statId) {
@@ -148,6 +170,81 @@ void CoreHandler::UpdateUnlockCondition(int32_t statId) {
     unlocked.insert(unlocked.end(), items.begin(), items.end());
   }
   if (!unlocked.empty()) inventory->onItemsUnlocked.Invoke(unlocked);
+}
+
+// --- stat progress tracks ---
+
+namespace {
+int32_t StatInt(int32_t statId) { return UserData::Stat(statId).AsInt(); }
+
+// The levels of `group` that `keep` accepts, in list order.
+template <class Keep>
+std::vector<std::shared_ptr<ProgressDetail>> Levels(const StatProgressGroupDetail& group, Keep keep) {
+  std::vector<std::shared_ptr<ProgressDetail>> out;
+  for (const auto& level : group.progresses)
+    if (level && keep(*level)) out.push_back(level);
+  return out;
+}
+}  // namespace
+
+void CoreHandler::ActiveUpdate(const TrackPtr& group) {
+  auto* progress = UserProgress::Ins();
+  if (!progress) return;
+  if (const auto level = group->FindByRequireValue(StatInt(group->statId))) progress->UnlockProgress(group->id, level);
+}
+
+void CoreHandler::PremiumActiveUpdate(const TrackPtr& group) {
+  auto* progress = UserProgress::Ins();
+  if (!progress || StatInt(group->premiumStatId) != 1 || !progress->UnlockPremium(group->id)) return;
+  const int32_t value = StatInt(group->statId);
+  progress->UnlockProgresses(
+      group->id, Levels(*group, [value](const ProgressDetail& l) { return l.requireValue <= value; }), true);
+}
+
+// Setting a stat notifies its scope, so a change of the progress stat runs this again at once: a large
+// gain climbs one level per run.
+void CoreHandler::PassiveUpdate(const TrackPtr& group) {
+  auto* progress = UserProgress::Ins();
+  if (!progress) return;
+  const int32_t level = StatInt(group->statId);
+  const int32_t amount = StatInt(group->progressId);
+  if (group->accumulatable) {
+    if (const auto record = group->FindByRequireValue(amount)) {
+      if (level < record->statValue) {
+        UserData::SetStat(group->statId, record->statValue);
+      } else if (level > record->statValue) {
+        // A level no record stands for drops to the one the progress reaches.
+        const auto current = group->FindByStatValue(level);
+        if (!current || current->downgradable)
+          UserData::SetStat(group->statId, record->statValue);
+        else
+          UserData::SetStat(group->progressId, current->requireValue);
+      }
+      progress->UnlockProgress(group->id, record);
+    }
+  } else if (const auto next = group->FindByStatValue(level + 1); next && amount > next->requireValue) {
+    UserData::SetStat(group->statId, level + 1);
+    // The level reached becomes claimable, as on an accumulating track.
+    progress->UnlockProgress(group->id, next);
+    UserData::SetStat(group->progressId, amount - next->requireValue);
+  }
+  if (const auto linked = group->LinkedGroup()) ActiveUpdate(linked);
+}
+
+void CoreHandler::PremiumPassiveUpdate(const TrackPtr& group) {
+  auto* progress = UserProgress::Ins();
+  if (!progress || StatInt(group->premiumStatId) != 1) return;
+  if (progress->UnlockPremium(group->id)) {
+    const int32_t level = StatInt(group->statId);
+    progress->UnlockProgresses(
+        group->id, Levels(*group, [level](const ProgressDetail& l) { return l.statValue <= level; }), true);
+  }
+  const auto linked = group->LinkedGroup();
+  if (linked && progress->UnlockPremium(linked->id)) {
+    const int32_t amount = StatInt(group->progressId);
+    progress->UnlockProgresses(
+        linked->id, Levels(*linked, [amount](const ProgressDetail& l) { return l.requireValue <= amount; }), true);
+  }
 }
 
 // --- login passes ---

@@ -19,6 +19,7 @@
 namespace zelko {
 
 class Shop;
+class StatProgressGroupDetail;
 class TickInterval;
 
 class CoreHandler : public SingletonMono<CoreHandler> {
@@ -39,7 +40,11 @@ class CoreHandler : public SingletonMono<CoreHandler> {
     std::function<void(const LocationId&)> onEnterLocation;               // purchase-offer triggers
     std::function<void()> onFirstLoginDay;                                // analytics
     std::function<void()> sendCloudUpdates;                               // the cloud document
-    std::vector<std::function<void()>> onInit;                            // widgets and social, in order
+    std::function<bool()> allowCollect;                                   // the collect animation's switch
+    // The last step of Init, in this order.
+    std::function<void()> initQuestProgress;                              // the quest-progress drawer
+    std::function<void()> initCollecting;                                 // the collect animation
+    std::function<void()> checkInvitedByInviteLink;                       // invites
   };
   static Services& services();
 
@@ -79,6 +84,12 @@ class CoreHandler : public SingletonMono<CoreHandler> {
   void Tick();
   static void OnCurrencyUsed(Currency& currency, UnitApplyType applyType);
   static void UpdateUnlockCondition(int32_t statId);
+  // The stat progress tracks follow their stats.
+  using TrackPtr = std::shared_ptr<StatProgressGroupDetail>;
+  static void ActiveUpdate(const TrackPtr& group);
+  static void PremiumActiveUpdate(const TrackPtr& group);
+  static void PassiveUpdate(const TrackPtr& group);
+  static void PremiumPassiveUpdate(const TrackPtr& group);
   void Watch(int32_t statId, std::function<void()> handler);
   // Asynchronous work started by UpdateLogin: the running pass waits for it before it ends.
   static void Keep(platform::Task<void> work);

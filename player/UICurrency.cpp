@@ -5,14 +5,17 @@
 #include "core/util/NumberExt.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "platform/Log.h"
+#include "player/CoreHandler.h"
 #include "player/UserCurrency.h"
 
 namespace zelko {
 
 namespace {
-// The collect animation's switch (CollectingManager.AllowCollect): on from the start, and nothing in
-// the system turns it off.
-bool AllowCollect() { return true; }
+// The collect animation's switch: on while the widgets are not there to say otherwise.
+bool AllowCollect() {
+  const auto& allow = CoreHandler::services().allowCollect;
+  return !allow || allow();
+}
 }  // namespace
 
 std::shared_ptr<Currency> UICurrency::Currency() const { return UserCurrency::Get(currencyId.id); }

@@ -10,6 +10,7 @@
 #include "player/FirestoreUserData.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
+#include "player/UserTutorial.h"
 
 namespace zelko {
 
@@ -40,6 +41,7 @@ void SyncRemoteData::OnStep() {
   // UserInventory, UserQuest, UserShop, UserOnlineReward, UserArena, UserStore, UserTutorial.
   if (auto* currency = UserCurrency::Ins()) currency->CreateRemoteUpdater();
   if (auto* profile = UserData::Ins()) profile->CreateRemoteUpdater();
+  if (auto* tutorial = UserTutorial::Ins()) tutorial->CreateRemoteUpdater();
   delayedCalls_.DelayRealtime(0.2f, [this] {
     StartCoroutine([this] { return CompleteWhenDone(ReadOrCreateDocument, "reading the cloud document"); });
   });
