@@ -59,11 +59,14 @@ class IAPManagerTest : public InventoryTest {
  protected:
   void SetUp() override {
     InventoryTest::SetUp();
+    Write("IAPPackageAsset", Packages());
+  }
+  // Package 12 is sold once and for good.
+  static nlohmann::json Packages() {
     auto asset = PackageAssetJson();
-    // Package 12 is sold once and for good.
     for (auto& p : asset["datas"])
       if (p["id"] == 12) p["type"] = 1;
-    Write("IAPPackageAsset", asset);
+    return asset;
   }
   void TearDown() override {
     if (auto* m = IAPManager::Existing()) m->RemoveListener(&listener_);
@@ -286,9 +289,7 @@ class IAPSubscriptionTest : public IAPManagerTest {
  protected:
   void SetUp() override {
     IAPManagerTest::SetUp();
-    auto asset = PackageAssetJson();
-    for (auto& p : asset["datas"])
-      if (p["id"] == 12) p["type"] = 1;
+    auto asset = Packages();
     for (const auto& [id, product] : {std::pair{13, "p13"}, std::pair{14, "p14"}}) {
       auto sub = Package(id, inv::kShopGroup, product);
       sub["type"] = 2;
