@@ -3,12 +3,16 @@
 // at a time and waits for its confirmation (the test or a dialog gives it, refuses it or leaves it
 // deferred), writes receipts, and keeps its ledger of paid transactions in the persistent-data folder
 // so that a purchase paid but not finished is delivered again at the next start, as real stores do.
+// Subscriptions last a period of the device calendar and can be replaced by another one; a purchase
+// started from the store's own page (a promoted product) can be held by the app and continued later.
 // Callbacks run on the main thread, inside the call that causes them.
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/DateTime.h"
 
 namespace platform {
 
@@ -49,6 +53,24 @@ struct StoreProduct {
   std::string localizedPrice;
 };
 
+// What the store's subscription reader finds in a subscription's receipt.
+struct SubscriptionInfo {
+  std::string productId;
+  DateTime purchaseDate;
+  DateTime expireDate;
+  // Ended early because another subscription replaced it.
+  bool cancelled = false;
+  bool IsSubscribed() const { return Calendar::UtcNow() < expireDate; }
+  bool IsExpired() const { return !IsSubscribed(); }
+};
+
+// The store's record of the last failed purchase.
+struct PurchaseFailureDescription {
+  std::string productId;
+  PurchaseFailureReason reason = PurchaseFailureReason::Unknown;
+  std::string message;
+};
+
 class IStoreListener {
  public:
   virtual ~IStoreListener() = default;
@@ -72,6 +94,10 @@ class LocalStore {
   static void FailInitialization(std::optional<InitializationFailureReason> reason);
   // Makes the next restore report failure.
   static void FailNextRestore();
+  // The store whose receipts it writes: "GooglePlay" (the default), "AppleAppStore", or any other name.
+  static void SetStoreName(const std::string& name);
+  // How long a subscription product lasts from its purchase; 30 days when not set.
+  static void SetSubscriptionPeriod(const std::string& productId, TimeSpan period);
 
   // Declares the catalogue and reports to the listener, which must outlive the store's use (or call
   // Shutdown). After OnInitialized every paid, unfinished transaction is delivered again.
@@ -90,7 +116,7 @@ class LocalStore {
   static const StoreProduct* WaitingProduct();
   // The player pays: the transaction is written to the ledger, then delivered.
   static void Confirm();
-  static void Refuse(PurchaseFailureReason reason = PurchaseFailureReason::UserCancelled);
+  static void Refuse(PurchaseFailureReason reason = PurchaseFailureReason::UserCancelled, const std::string& message = "");
   // Ask-to-buy: the listener hears OnPurchaseDeferred; a later Confirm or Refuse settles it.
   static void Defer();
   // Finishes the product's pending transaction.
@@ -99,11 +125,35 @@ class LocalStore {
   // Replays every finished non-consumable and subscription transaction, then reports the result.
   static void RestoreTransactions(std::function<void(bool success, const std::string& message)> onResult);
 
+  // The store-specific code of the last failed purchase ("Ok" before any), and its description.
+  static std::string LastStoreSpecificPurchaseErrorCode();
+  static std::optional<PurchaseFailureDescription> LastPurchaseFailureDescription();
+
+  // Subscriptions. The reader answers none for a product without a subscription receipt of this store.
+  static std::optional<SubscriptionInfo> ReadSubscriptionInfo(const StoreProduct& product);
+  // Hands the old subscription's purchase details to `onProductInfo`; nothing when it is not owned.
+  static void UpdateSubscription(const std::string& oldProductId, const std::string& newProductId,
+                                 std::function<void(const std::string& productInfo)> onProductInfo);
+  // Starts buying the new subscription in place of the old one: once paid, the old one ends at once.
+  static void UpgradeDowngradeSubscription(const std::string& oldProductId, const std::string& newProductId);
+
+  // Promoted products. With an interceptor, a purchase started on the store's page is held and the
+  // interceptor told; ContinuePromotionalPurchases starts the held ones. Without one it starts at once.
+  static void SetPromotionalPurchaseInterceptor(std::function<void(const StoreProduct& product)> interceptor);
+  static void StartPromotionalPurchase(const std::string& productId);
+  static void ContinuePromotionalPurchases();
+  static std::vector<std::string> HeldPromotionalPurchases();
+  // Whether the product is shown on the store's promotion page.
+  static void SetStorePromotionVisibility(const std::string& productId, bool visible);
+  static bool StorePromotionVisible(const std::string& productId);
+
   // Ledger view for tests and tools: the ids of paid transactions still unfinished.
   static std::vector<std::string> PendingTransactions();
 
  private:
   static void Deliver(const std::string& transactionId);
+  static void StartNextContinued();
+  static void Fail(const StoreProduct& product, PurchaseFailureReason reason, const std::string& message);
 };
 
 }  // namespace platform

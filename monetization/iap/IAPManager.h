@@ -9,6 +9,7 @@
 
 #include "core/util/Singleton.h"
 #include "monetization/iap/IPurchaseListener.h"
+#include "platform/DelayedCall.h"
 #include "platform/Event.h"
 #include "platform/LocalStore.h"
 #include "player/InStorePackage.h"
@@ -39,6 +40,13 @@ class IAPManager : public SingletonMono<IAPManager>, public platform::IStoreList
   void RestoreTransaction();
   // None without a store, or for an empty or unknown id.
   const platform::StoreProduct* GetProduct(const std::string& productId) const;
+  // The first subscription read from the catalogue's receipts with that product id; none otherwise.
+  const platform::SubscriptionInfo* GetSubscriptionInfo(const std::string& productId) const;
+  const std::vector<platform::SubscriptionInfo>& Subscriptions() const { return subscriptions; }
+  // Moves the player's subscription from the old product to the new one.
+  void UpdateSubscription(const std::string& newProductId, const std::string& oldProductId);
+  // Whether a receipt wrapper holds what the subscription reader needs.
+  static bool CanCreateSubscriptionManager(const std::string& receipt);
 
   // Appends without a duplicate test / removes one registration.
   void AddListener(IPurchaseListener* listener);
@@ -54,11 +62,18 @@ class IAPManager : public SingletonMono<IAPManager>, public platform::IStoreList
   platform::PurchaseProcessingResult ProcessPurchase(const platform::StoreProduct& product) override;
   void OnPurchaseFailed(const platform::StoreProduct& product, platform::PurchaseFailureReason reason) override;
   void OnPurchaseDeferred(const platform::StoreProduct& product) override;
+  // A purchase started on the store's own page: held, then continued after a short wait.
+  void OnPromotionalPurchase(const platform::StoreProduct& product);
 
+  void Awake() override;
   void OnDestroy() override;
 
  private:
   void OnTransactionsRestored(bool success, const std::string& message);
+  void GetSubscriptionInfos();
+  static void DebugProduct(const platform::StoreProduct& product);
+  // Whether a delivery is the one the player started (a package or a product id in progress).
+  bool IsPurchaseInProgressFor(const platform::StoreProduct& product) const;
   // Each notification walks a copy, so a hook may add or remove listeners.
   template <class F>
   void Tell(F&& f) {
@@ -69,7 +84,10 @@ class IAPManager : public SingletonMono<IAPManager>, public platform::IStoreList
   PackagePtr purchasedPackage;
   PackagePtr processingPackage;
   bool purchaseInProgress = false;
+  std::string purchasingProductId;
   bool storeStarted = false;
+  std::vector<platform::SubscriptionInfo> subscriptions;
+  platform::DelayedCalls delayed_;
   std::vector<IPurchaseListener*> listeners;
 };
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/config/GlobalConfig.h"
 #include "monetization/iap/IAPPackageProcess.h"
+#include "platform/Application.h"
 #include "platform/LocalStore.h"
 #include "platform/PlayerPrefs.h"
 #include "player/InventoryDesign.h"
@@ -57,11 +59,14 @@ class IAPManagerTest : public InventoryTest {
  protected:
   void SetUp() override {
     InventoryTest::SetUp();
+    Write("IAPPackageAsset", Packages());
+  }
+  // Package 12 is sold once and for good.
+  static nlohmann::json Packages() {
     auto asset = PackageAssetJson();
-    // Package 12 is sold once and for good.
     for (auto& p : asset["datas"])
       if (p["id"] == 12) p["type"] = 1;
-    Write("IAPPackageAsset", asset);
+    return asset;
   }
   void TearDown() override {
     if (auto* m = IAPManager::Existing()) m->RemoveListener(&listener_);
@@ -277,6 +282,182 @@ TEST_F(IAPManagerTest, PurchasedProductsAreKeptInThePreferences) {
   EXPECT_TRUE(zelko::PurchasedProducts::ExistProduct("b"));
   EXPECT_FALSE(zelko::PurchasedProducts::ExistProduct("B"));
   EXPECT_EQ(platform::PlayerPrefs::GetString(zelko::PurchasedProducts::key), "[null,\"a\",\"b\",\"b\"]");
+}
+
+// Two subscriptions of the shop, p13 (monthly) and p14 (yearly), each paying coins.
+class IAPSubscriptionTest : public IAPManagerTest {
+ protected:
+  void SetUp() override {
+    IAPManagerTest::SetUp();
+    auto asset = Packages();
+    for (const auto& [id, product] : {std::pair{13, "p13"}, std::pair{14, "p14"}}) {
+      auto sub = Package(id, inv::kShopGroup, product);
+      sub["type"] = 2;
+      sub["rewards"] = nlohmann::json::array({CoinBundle(10)});
+      asset["datas"].push_back(sub);
+    }
+    Write("IAPPackageAsset", asset);
+  }
+};
+
+TEST_F(IAPSubscriptionTest, ASubscriptionIsBoughtReadAtTheNextStartAndRestoredWithoutASecondGrant) {
+  LocalStore::SetSubscriptionPeriod("p13", platform::TimeSpan::FromHours(1));
+  auto& m = Start();
+  EXPECT_TRUE(Logged("p13|False"));
+  EXPECT_EQ(m.GetSubscriptionInfo("p13"), nullptr);
+  const double before = Coins();
+  m.DoPurchase(Store().Find(13));
+  LocalStore::Confirm();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"begin", "completed p13"}));
+  EXPECT_EQ(Coins(), before + 20) << "doubled on the group's first buy";
+  const auto* info = m.GetSubscriptionInfo("p13");
+  ASSERT_NE(info, nullptr);
+  EXPECT_TRUE(info->IsSubscribed());
+  EXPECT_EQ((info->expireDate - info->purchaseDate).TotalSeconds(), 3600);
+
+  // A new process reads the subscription from the catalogue's receipt; nothing is delivered again.
+  Restart();
+  LocalStore::SetSubscriptionPeriod("p13", platform::TimeSpan::FromHours(1));
+  listener_.heard.clear();
+  auto& again = Start();
+  EXPECT_TRUE(listener_.heard.empty());
+  EXPECT_TRUE(Logged("p13|True|True"));
+  ASSERT_NE(again.GetSubscriptionInfo("p13"), nullptr);
+  EXPECT_TRUE(again.GetSubscriptionInfo("p13")->IsSubscribed());
+
+  again.RestoreTransaction();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"restore begin", "restore success 1"}));
+  EXPECT_EQ(Coins(), before + 20);
+  EXPECT_EQ(Store().TotalBuy(), 1);
+  EXPECT_EQ(Revenues(), 0);
+
+  Advance(3601, 10);
+  EXPECT_TRUE(again.GetSubscriptionInfo("p13")->IsExpired());
+}
+
+TEST_F(IAPSubscriptionTest, ASubscriptionChangeEndsTheOldOneWhenTheNewOneIsPaid) {
+  auto& m = Start();
+  m.UpdateSubscription("p14", "p13");
+  EXPECT_TRUE(Logged("p13 is not an owned subscription"));
+  EXPECT_FALSE(LocalStore::HasWaitingPurchase());
+
+  m.DoPurchase(Store().Find(13));
+  LocalStore::Confirm();
+  listener_.heard.clear();
+  m.UpdateSubscription("p14", "p13");
+  EXPECT_TRUE(Logged("Update Subscription from p13 to p14"));
+  EXPECT_TRUE(Logged("Current Production Info {"));
+  ASSERT_TRUE(LocalStore::HasWaitingPurchase());
+  EXPECT_TRUE(m.GetSubscriptionInfo("p13")->IsSubscribed()) << "until the new one is paid";
+  LocalStore::Confirm();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"completed p14"}));
+  ASSERT_NE(m.GetSubscriptionInfo("p14"), nullptr);
+  EXPECT_TRUE(m.GetSubscriptionInfo("p14")->IsSubscribed());
+  ASSERT_NE(m.GetSubscriptionInfo("p13"), nullptr);
+  EXPECT_TRUE(m.GetSubscriptionInfo("p13")->cancelled);
+  EXPECT_TRUE(m.GetSubscriptionInfo("p13")->IsExpired());
+  EXPECT_EQ(Store().TotalBuy(), 2);
+
+  m.UpdateSubscription("p14", "nothing");
+  EXPECT_TRUE(Logged("No product has id nothing"));
+}
+
+TEST_F(IAPManagerTest, OnlyReceiptsTheSubscriptionReaderUnderstandsAreRead) {
+  struct Case {
+    std::string receipt;
+    bool readable;
+    std::string logged;
+  };
+  const std::string google = nlohmann::json{{"json", "{}"}, {"signature", ""}}.dump();
+  const std::vector<Case> cases = {
+      {R"({"Store":"GooglePlay"})", false, "The product receipt does not contain enough information"},
+      {R"({"Payload":"x"})", false, "The product receipt does not contain enough information"},
+      {R"(not json)", false, "The product receipt does not contain enough information"},
+      {R"({"Store":"AppleAppStore","Payload":null})", false, ""},
+      {nlohmann::json{{"Store", "GooglePlay"}, {"Payload", google}}.dump(), true, ""},
+      {R"({"Store":"GooglePlay","Payload":"{\"signature\":\"\"}"})", false,
+       "The product receipt does not contain enough information, the 'json' field is missing"},
+      {R"({"Store":"AppleAppStore","Payload":"MIIT"})", true, ""},
+      {R"({"Store":"AmazonApps","Payload":"a"})", true, ""},
+      {R"({"Store":"MacAppStore","Payload":"a"})", true, ""},
+      {R"({"Store":"fake","Payload":"ThisIsFakeReceiptData"})", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.receipt);
+    log_.Clear();
+    EXPECT_EQ(IAPManager::CanCreateSubscriptionManager(c.receipt), c.readable);
+    if (!c.logged.empty()) {
+      EXPECT_TRUE(Logged(c.logged));
+    }
+  }
+}
+
+TEST_F(IAPManagerTest, APromotionalPurchaseIsHeldThenContinuedAndGrantedOnce) {
+  zelko::GlobalConfig::Ins()->appStorePromotionPurchase = true;
+  auto& m = Start();
+  EXPECT_TRUE(Logged("Setting Apple promotional purchase interceptor callback"));
+  EXPECT_TRUE(Logged("IAPManager Initialized"));
+  EXPECT_TRUE(LocalStore::StorePromotionVisible("p10"));
+  const double before = Coins();
+
+  LocalStore::StartPromotionalPurchase("p10");
+  EXPECT_TRUE(Logged("Attempted promotional purchase: p10"));
+  EXPECT_TRUE(Logged("Continuing promotional purchases in 5 seconds"));
+  EXPECT_EQ(LocalStore::HeldPromotionalPurchases(), (std::vector<std::string>{"p10"}));
+  // Game time: a slowed game waits longer.
+  platform::Time::set_timeScale(0.5f);
+  Advance(9.5);
+  EXPECT_FALSE(LocalStore::HasWaitingPurchase());
+  Advance(1);
+  EXPECT_TRUE(Logged("Continuing promotional purchases now"));
+  EXPECT_TRUE(LocalStore::HeldPromotionalPurchases().empty());
+  ASSERT_TRUE(LocalStore::HasWaitingPurchase());
+  LocalStore::Confirm();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"completed p10"}));
+  EXPECT_EQ(m.PurchasedPackage(), nullptr) << "the player started nothing";
+  EXPECT_EQ(Coins(), before + 200);
+  EXPECT_EQ(Revenues(), 1);
+
+  Restart();
+  listener_.heard.clear();
+  Start();
+  EXPECT_TRUE(listener_.heard.empty());
+  EXPECT_EQ(Coins(), before + 200);
+}
+
+TEST_F(IAPManagerTest, WithoutTheInterceptorAPromotedPurchaseStartsAtOnce) {
+  Start();
+  EXPECT_FALSE(LocalStore::StorePromotionVisible("p10"));
+  LocalStore::StartPromotionalPurchase("p10");
+  EXPECT_FALSE(Logged("Attempted promotional purchase"));
+  ASSERT_TRUE(LocalStore::HasWaitingPurchase());
+  LocalStore::Confirm();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"completed p10"}));
+}
+
+TEST_F(IAPManagerTest, AnotherDeliveryLeavesThePlayersPurchaseAndItsPackageInProgress) {
+  auto& m = Start();
+  m.DoPurchase(Store().Find(12));
+  LocalStore::Confirm();
+  const auto p10 = Store().Find(10);
+  m.DoPurchase(p10);
+  // A restore replays p12 while the player's p10 waits.
+  m.RestoreTransaction();
+  EXPECT_TRUE(m.PurchaseInProgress());
+  LocalStore::Confirm();
+  EXPECT_FALSE(m.PurchaseInProgress());
+  EXPECT_EQ(m.PurchasedPackage(), p10);
+  EXPECT_EQ(p10->PurchaseCount(), 1);
+}
+
+TEST_F(IAPManagerTest, AFailedPurchaseLogsTheStoresCodeAndDescription) {
+  auto& m = Start();
+  m.DoPurchase(Store().Find(10));
+  LocalStore::Refuse(PurchaseFailureReason::PaymentDeclined, "card declined");
+  EXPECT_TRUE(Logged("Purchase failed: p10"));
+  EXPECT_TRUE(Logged("Store specific error code: ERROR"));
+  EXPECT_TRUE(Logged("Purchase failure description message: card declined"));
+  EXPECT_EQ(listener_.heard.back(), "failed p10 PaymentDeclined");
 }
 
 }  // namespace

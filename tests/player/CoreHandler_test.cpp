@@ -189,13 +189,13 @@ TEST_F(CoreHandlerTest, ActionsReachQuestsThenPurchaseTriggersThenListeners) {
   auto& core = Boot();
   Login(core);
 
-  const auto& records = zelko::IAPTriggerController::Records();
+  const auto& records = zelko::IAPTriggerController::Ins()->TriggerDatas();
   ASSERT_EQ(records.size(), 1u);
   std::vector<std::string> seen;
   connections.push_back(CoreHandler::OnGameActionEvent().Connect([&](const ActionData& a) {
     if (a.id != kPlay) return;
     seen.push_back("quest " + std::to_string(static_cast<int>(Live(1)->progress.value)) + " trigger " +
-                   std::to_string(records[0]->count) + (records[0]->active ? " active" : ""));
+                   std::to_string(records[0]->progress) + (records[0]->Activable() ? " active" : ""));
   }));
   CoreHandler::DoAction(ActionData(kPlay), 1);
   CoreHandler::DoAction(ActionData(kPlay), 3);
