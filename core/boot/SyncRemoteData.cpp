@@ -8,8 +8,15 @@
 #include "online/RemoteDataManager.h"
 #include "platform/Log.h"
 #include "player/FirestoreUserData.h"
+#include "player/UserArena.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
+#include "player/UserInventory.h"
+#include "player/UserOnlineReward.h"
+#include "player/UserProgress.h"
+#include "player/UserQuest.h"
+#include "player/UserShop.h"
+#include "player/UserStore.h"
 #include "player/UserTutorial.h"
 
 namespace zelko {
@@ -37,11 +44,20 @@ void SyncRemoteData::OnStep() {
     return;
   }
   remotedata::RemoteDataManager::SetFactory<FirestoreUserData>(std::make_shared<remotedata::Firestore>());
-  // The cloud-mirrored player-data parts, in this order: UserCurrency, UserData, UserProgress,
-  // UserInventory, UserQuest, UserShop, UserOnlineReward, UserArena, UserStore, UserTutorial.
-  if (auto* currency = UserCurrency::Ins()) currency->CreateRemoteUpdater();
-  if (auto* profile = UserData::Ins()) profile->CreateRemoteUpdater();
-  if (auto* tutorial = UserTutorial::Ins()) tutorial->CreateRemoteUpdater();
+  // The cloud-mirrored player-data parts, in this order; each tells itself to the manager.
+  auto connect = [](auto* part) {
+    if (part) part->CreateRemoteUpdater();
+  };
+  connect(UserCurrency::Ins());
+  connect(UserData::Ins());
+  connect(UserProgress::Ins());
+  connect(UserInventory::Ins());
+  connect(UserQuest::Ins());
+  connect(UserShop::Ins());
+  connect(UserOnlineReward::Ins());
+  connect(UserArena::Ins());
+  connect(UserStore::Ins());
+  connect(UserTutorial::Ins());
   delayedCalls_.DelayRealtime(0.2f, [this] {
     StartCoroutine([this] { return CompleteWhenDone(ReadOrCreateDocument, "reading the cloud document"); });
   });

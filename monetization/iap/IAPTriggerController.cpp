@@ -31,9 +31,8 @@ void IAPTriggerController::Init() {
     auto data = std::make_shared<IAPTriggerData>(trigger);
     triggerDatas.push_back(data);
     for (const auto& action : trigger->actions) {
-      auto& list = DictionaryExt::GetOrCreate(actionTriggerDatas, action.id);
-      // An action named twice by one trigger still counts one step.
-      if (list.empty() || list.back() != data) list.push_back(data);
+      // An action named twice by one trigger is filed twice: designers weigh an action that way.
+      DictionaryExt::GetOrCreate(actionTriggerDatas, action.id).push_back(data);
     }
   }
 }

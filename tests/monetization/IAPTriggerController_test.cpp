@@ -126,6 +126,12 @@ TEST_F(IAPTriggerTest, OffersFollowTheirConditionsAndPerRunCounters) {
        },
        "aaaaaaaaaaEE", {7}, false},
       {"other actions do not count", [](IAPTrigger&) {}, "wwE", {}, false},
+      {"an action listed twice counts two steps",
+       [](IAPTrigger& t) {
+         t.frequences = 4;
+         t.actions = {ActionId(kPlay), ActionId(kWin), ActionId(kPlay)};
+       },
+       "aEwaE", {7}, false},
       {"any condition matched with none fires", [](IAPTrigger& t) { t.triggerType = TriggerType::AnyConditionMatched; },
        "aE", {7}, false},
       {"all conditions: one false keeps it ready",

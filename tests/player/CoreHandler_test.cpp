@@ -183,7 +183,7 @@ TEST_F(CoreHandlerTest, ActionsReachQuestsThenPurchaseTriggersThenListeners) {
   zelko::IAPPackageAsset packages;
   auto trigger = std::make_shared<zelko::IAPTrigger>("afterPlays");
   trigger->frequences = 2;
-  trigger->actions = {ActionId(kPlay), ActionId(kPlay)};
+  trigger->actions = {ActionId(kPlay)};
   packages.triggers = {trigger};
   Write("IAPPackageAsset", packages);
   auto& core = Boot();
