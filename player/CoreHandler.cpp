@@ -17,6 +17,7 @@
 #include "player/UserArena.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
+#include "player/UserGatcha.h"
 #include "player/UserInventory.h"
 #include "player/UserOnlineReward.h"
 #include "player/UserQuest.h"
@@ -240,6 +241,7 @@ void CoreHandler::UpdateLogin(bool newDay) {
     if (auto* store = UserStore::Ins()) store->UpdateNewDayLogin();
     if (auto* quests = UserQuest::Ins())
       Keep(quests->UpdateNewDayLogin([] { DoAction(ActionDefinition::LoginDayAction(), 1); }));
+    if (auto* gatcha = UserGatcha::Ins()) gatcha->UpdateNewDayLogin();
     if (auto& report = services().onFirstLoginDay) report();
   } else {
     if (auto* online = UserOnlineReward::Ins()) online->UpdateLogin();
