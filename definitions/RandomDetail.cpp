@@ -1,16 +1,20 @@
 #include "definitions/RandomDetail.h"
 
 #include <algorithm>
-#include <limits>
 
-#include "core/util/ListExt.h"
 #include "core/util/RecordJson.h"
 #include "definitions/ItemAsset.h"
 #include "definitions/PlayerLookup.h"
+#include "definitions/WeightedDraw.h"
 #include "platform/Log.h"
-#include "platform/Random.h"
 
 namespace zelko {
+
+namespace {
+
+int32_t WeightOf(const std::shared_ptr<RandomContentDetail>& c) { return c->weight; }
+
+}  // namespace
 
 std::shared_ptr<ItemDetail> RandomContentDetail::Item() const { return ItemAsset::Ins()->Find(contentId); }
 
@@ -31,14 +35,7 @@ std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom(std::vector<int32_t>
   }
   if (candidates.empty()) return nullptr;
 
-  ListExt::SortAsc(candidates, [](const std::shared_ptr<RandomContentDetail>& c) { return c->weight; });
-  // Summed wide: the 32-bit total stops at its bound instead of overflowing.
-  int64_t total = 0;
-  for (const auto& c : candidates) total += c->weight;
-  total = std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-  const float r = platform::Random::Range(0.0f, static_cast<float>(total));
-
-  auto picked = PickWeighted(candidates, r);
+  auto picked = weighted_draw::Draw(candidates, WeightOf);
   if (picked->type != RandomContentType::SubRandom) return picked;
 
   auto table = ItemAsset::Ins()->FindRandomDetail(picked->contentId);
@@ -59,13 +56,7 @@ std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom(std::vector<int32_t>
 
 std::shared_ptr<RandomContentDetail> RandomDetail::PickWeighted(
     const std::vector<std::shared_ptr<RandomContentDetail>>& sortedCandidates, float r) {
-  if (sortedCandidates.empty()) return nullptr;
-  float sum = 0;
-  for (const auto& c : sortedCandidates) {
-    sum += static_cast<float>(c->weight);
-    if (r < sum) return c;
-  }
-  return sortedCandidates.front();
+  return weighted_draw::Pick(sortedCandidates, r, WeightOf);
 }
 
 ZELKO_JSON_DEFINE(DistinctStat)

@@ -18,6 +18,7 @@
 #include "player/UserArena.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
+#include "player/UserGatcha.h"
 #include "player/UserInventory.h"
 #include "player/UserOnlineReward.h"
 #include "player/UserProgress.h"
@@ -337,6 +338,7 @@ void CoreHandler::UpdateLogin(bool newDay) {
     if (auto* store = UserStore::Ins()) store->UpdateNewDayLogin();
     if (auto* quests = UserQuest::Ins())
       Keep(quests->UpdateNewDayLogin([] { DoAction(ActionDefinition::LoginDayAction(), 1); }));
+    if (auto* gatcha = UserGatcha::Ins()) gatcha->UpdateNewDayLogin();
     if (auto& report = services().onFirstLoginDay) report();
   } else {
     if (auto* online = UserOnlineReward::Ins()) online->UpdateLogin();

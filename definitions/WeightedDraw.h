@@ -1,0 +1,40 @@
+#pragma once
+// The weighted draw of random tables, spin wheels and lucky boxes: candidates sorted by ascending
+// weight, a float r drawn in [0, total] with both ends possible, then the first candidate whose running
+// weight sum exceeds r; r equal to the total falls back to the first candidate (a lowest weight).
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "core/util/ListExt.h"
+#include "platform/Random.h"
+
+namespace zelko::weighted_draw {
+
+// The walk over candidates already sorted by ascending weight; the default for no candidates.
+template <class T, class WeightOf>
+T Pick(const std::vector<T>& sorted, float r, WeightOf&& weightOf) {
+  if (sorted.empty()) return T{};
+  float sum = 0;
+  for (const auto& c : sorted) {
+    sum += static_cast<float>(weightOf(c));
+    if (r < sum) return c;
+  }
+  return sorted.front();
+}
+
+// Sorts `candidates` (the order of equal weights is the sort's), draws once and picks.
+template <class T, class WeightOf>
+T Draw(std::vector<T>& candidates, WeightOf&& weightOf) {
+  if (candidates.empty()) return T{};
+  ListExt::SortAsc(candidates, weightOf);
+  // Summed wide: the 32-bit total stops at its bound instead of overflowing.
+  int64_t total = 0;
+  for (const auto& c : candidates) total += weightOf(c);
+  total = std::clamp<int64_t>(total, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
+  const float r = platform::Random::Range(0.0f, static_cast<float>(total));
+  return Pick(candidates, r, weightOf);
+}
+
+}  // namespace zelko::weighted_draw
