@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include <chrono>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -20,9 +21,15 @@ std::string Application::identifier = "com.corvanti.games.lumeravox";
 int Application::versionCode = 1;
 
 namespace {
-std::vector<std::function<void()>>& ResetHooks() {
-  static std::vector<std::function<void()>> hooks;
-  return hooks;
+// A cache may hook itself on first use from any thread (the dispatcher's queue on the worker that
+// first hands it work), so the list is guarded.
+struct ResetHookList {
+  std::mutex mutex;
+  std::vector<std::function<void()>> hooks;
+};
+ResetHookList& ResetHooks() {
+  static ResetHookList list;
+  return list;
 }
 std::function<double()>& Clock() {
   static std::function<double()> clock;
@@ -87,16 +94,28 @@ void Application::Reset() {
   MainThread::Clear();
   Calendar::ResetToSystem();
   // A hook may register others (a cache hooked on first use): those run from the next reset. Each is
-  // copied before its call, since registering moves the list.
-  auto& hooks = ResetHooks();
-  const size_t count = hooks.size();
+  // copied before its call, outside the lock, since registering moves the list.
+  auto& list = ResetHooks();
+  size_t count = 0;
+  {
+    std::lock_guard lock(list.mutex);
+    count = list.hooks.size();
+  }
   for (size_t i = 0; i < count; ++i) {
-    auto hook = hooks[i];
+    std::function<void()> hook;
+    {
+      std::lock_guard lock(list.mutex);
+      hook = list.hooks[i];
+    }
     hook();
   }
 }
 
-void Application::AddResetHook(std::function<void()> hook) { ResetHooks().push_back(std::move(hook)); }
+void Application::AddResetHook(std::function<void()> hook) {
+  auto& list = ResetHooks();
+  std::lock_guard lock(list.mutex);
+  list.hooks.push_back(std::move(hook));
+}
 
 void Application::SetClock(std::function<double()> nowSeconds) { Clock() = std::move(nowSeconds); }
 

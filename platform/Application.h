@@ -30,6 +30,7 @@ class Application {
   // A fresh, empty engine: every object destroyed, waits dropped, time at zero. The hooks then let
   // process-wide caches start over too.
   static void Reset();
+  // From any thread.
   static void AddResetHook(std::function<void()> hook);
 
   // The source of real time for Run (seconds, monotonic). Tests step time themselves instead.

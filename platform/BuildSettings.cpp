@@ -1,5 +1,6 @@
 #include "platform/BuildSettings.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -15,6 +16,7 @@ namespace {
 struct State {
   std::mutex mutex;
   bool loaded = false;
+  std::filesystem::path root;  // the resources folder the values were read from
   std::map<std::string, std::string, std::less<>> values;
   std::map<std::string, std::optional<std::string>, std::less<>> overrides;
 };
@@ -27,7 +29,8 @@ State& Settings() {
 void Load(State& state) {
   state.loaded = true;
   state.values.clear();
-  const auto path = Resources::Root() / "BuildSettings.json";
+  state.root = Resources::Root();
+  const auto path = state.root / "BuildSettings.json";
   if (!Files::Exists(path)) {
     Log::Error("BuildSettings: can not find " + path.string());
     return;
@@ -55,7 +58,8 @@ std::optional<std::string> BuildSettings::GetString(const std::string& name) {
   auto& state = Settings();
   std::lock_guard lock(state.mutex);
   if (auto it = state.overrides.find(name); it != state.overrides.end()) return it->second;
-  if (!state.loaded) Load(state);
+  // Settings belong to the resources they ship with: a new root is read afresh.
+  if (!state.loaded || state.root != Resources::Root()) Load(state);
   if (auto it = state.values.find(name); it != state.values.end()) return it->second;
   return std::nullopt;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Secrets and switches fixed per build (cipher keys and the like), read from one flat JSON object of
-// strings, <Resources::Root()>/BuildSettings.json, the first time any is asked for. Values never reach
-// the log: errors name the file or the setting only.
+// strings, <Resources::Root()>/BuildSettings.json, the first time any is asked for and again once the
+// resources root has changed. Values never reach the log: errors name the file or the setting only.
 #include <optional>
 #include <string>
 

@@ -51,6 +51,17 @@ TEST_F(BuildSettingsTest, LoadsOnceUntilReload) {
   EXPECT_EQ(BuildSettings::GetString("a"), "second");
 }
 
+TEST_F(BuildSettingsTest, ANewResourcesRootIsReadAfresh) {
+  Write(R"({"a": "first"})");
+  EXPECT_EQ(BuildSettings::GetString("a"), "first");
+  test_support::TempDir other;
+  ASSERT_TRUE(platform::Files::WriteAllText(other.path() / "BuildSettings.json", R"({"a": "other"})"));
+  platform::Resources::SetRoot(other.path());
+  EXPECT_EQ(BuildSettings::GetString("a"), "other");
+  platform::Resources::SetRoot(dir.path());
+  EXPECT_EQ(BuildSettings::GetString("a"), "first");
+}
+
 TEST_F(BuildSettingsTest, TestValuesOverrideUntilReload) {
   Write(R"({"a": "file", "b": "file"})");
   BuildSettings::SetForTesting("a", "test");
