@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/ui/Layout.h"
@@ -243,6 +244,34 @@ TEST_F(UiLayout, CanvasesRebuildTheirLayoutEachFrame) {
   EXPECT_NEAR(kids[1]->worldRect().yMax(), 1170, 1e-3f);
   Canvas::ForceUpdateCanvases();  // and on demand
   EXPECT_NEAR(kids[1]->worldRect().yMax(), 1170, 1e-3f);
+}
+
+// A frame's rebuild goes only where controllers are: deep under plain objects, nested in another
+// group, and under an object that becomes active later.
+TEST_F(UiLayout, TheFrameRebuildReachesEveryControllerWhereverItSits) {
+  GameObject* canvas = MakeCanvas();
+  auto stack = [&](RectTransform* rect) {
+    auto* group = rect->gameObject()->AddComponent<VerticalLayoutGroup>();
+    group->childControlWidth = group->childControlHeight = false;
+    group->childForceExpandWidth = group->childForceExpandHeight = false;
+    return Children(rect, 2);
+  };
+  auto stacked = [](const std::vector<RectTransform*>& kids) {
+    return std::abs(kids[1]->worldRect().yMax() - kids[0]->worldRect().yMin()) < 1e-3f;
+  };
+  auto* plain = MakeRect("plain", MakeRect("wrapper", canvas, {300, 500})->gameObject(), {300, 500});
+  auto deep = stack(MakeRect("deep", plain->gameObject(), {300, 500}));
+  auto nested = stack(deep[0]);
+  auto* hidden = MakeRect("hidden", canvas, {300, 500});
+  auto late = stack(MakeRect("late", hidden->gameObject(), {300, 500}));
+  hidden->gameObject()->SetActive(false);
+  Step();
+  EXPECT_TRUE(stacked(deep));
+  EXPECT_TRUE(stacked(nested));
+  EXPECT_FALSE(stacked(late)) << "nothing is placed under an inactive object";
+  hidden->gameObject()->SetActive(true);
+  Step();
+  EXPECT_TRUE(stacked(late));
 }
 
 TEST_F(UiLayout, RebuildingNothingIsAnError) {
