@@ -89,6 +89,14 @@ class UserGatchaTest : public SeasonTest {
     SeasonTest::TearDown();
   }
   void WriteDesign() { Write("GatchaAsset", design); }
+  // The design written and the wheel of the first login day on offer; `fullDay` moves on to the next
+  // day, when the wheel has its free spin.
+  Spin* OfferedWheel(bool fullDay = false) {
+    WriteDesign();
+    NextDay(0);
+    if (fullDay) NextDay(1);
+    return Gatcha().Spin().get();
+  }
 
   static UserGatcha& Gatcha() { return *UserGatcha::Ins(); }
   static double Cash() { return zelko::UserCurrency::Get(ids::kCash)->Value(); }
@@ -286,11 +294,9 @@ TEST_F(UserGatchaTest, ARestartKeepsTheWheelTheBoardAndTheOpenedBoxes) {
 }
 
 TEST_F(UserGatchaTest, ASpinUsesTheFreeSpinElseChargesTheCost) {
-  WriteDesign();
-  NextDay(0);
-  NextDay(1);
-  ASSERT_NE(Gatcha().Spin(), nullptr);
-  Spin& wheel = *Gatcha().Spin();
+  Spin* offered = OfferedWheel(true);
+  ASSERT_NE(offered, nullptr);
+  Spin& wheel = *offered;
   ASSERT_TRUE(wheel.FreeSpin());
   platform::Random::InitState(3);
 
@@ -319,11 +325,9 @@ TEST_F(UserGatchaTest, ASpinUsesTheFreeSpinElseChargesTheCost) {
 }
 
 TEST_F(UserGatchaTest, AMultiSpinChargesTheDiscountedPriceAndSpinsEachTime) {
-  WriteDesign();
-  NextDay(0);
-  NextDay(1);
-  ASSERT_NE(Gatcha().Spin(), nullptr);
-  Spin& wheel = *Gatcha().Spin();
+  Spin* offered = OfferedWheel(true);
+  ASSERT_NE(offered, nullptr);
+  Spin& wheel = *offered;
   ASSERT_TRUE(wheel.FreeSpin());
   std::vector<std::pair<int32_t, int32_t>> updates;
   connections.push_back(wheel.onPointUpdated.Connect([&](int32_t last, int32_t now) { updates.push_back({last, now}); }));
@@ -350,10 +354,9 @@ TEST_F(UserGatchaTest, AMultiSpinChargesTheDiscountedPriceAndSpinsEachTime) {
 
 TEST_F(UserGatchaTest, AWheelWithoutPointsOrSlotsCountsAndChargesNothing) {
   design.spins = {Wheel(kWheelA, false)};
-  WriteDesign();
-  NextDay(0);
-  ASSERT_NE(Gatcha().Spin(), nullptr);
-  Spin& wheel = *Gatcha().Spin();
+  Spin* offered = OfferedWheel();
+  ASSERT_NE(offered, nullptr);
+  Spin& wheel = *offered;
   ASSERT_NE(wheel.DoSpin(), nullptr);
   EXPECT_EQ(wheel.Point(), 0);
   EXPECT_EQ(Coin(), 40);
@@ -372,10 +375,9 @@ TEST_F(UserGatchaTest, AWheelWithoutPointsOrSlotsCountsAndChargesNothing) {
 
 // The landing slot is drawn by weight: 100 against 300, and the same seed lands the same slots.
 TEST_F(UserGatchaTest, TheLandingSlotIsDrawnByWeightAndRepeatsWithTheSeed) {
-  WriteDesign();
-  NextDay(0);
-  ASSERT_NE(Gatcha().Spin(), nullptr);
-  Spin& wheel = *Gatcha().Spin();
+  Spin* offered = OfferedWheel();
+  ASSERT_NE(offered, nullptr);
+  Spin& wheel = *offered;
   const auto draw = [&](uint32_t seed) {
     platform::Random::InitState(seed);
     std::vector<int32_t> slots;
@@ -390,10 +392,9 @@ TEST_F(UserGatchaTest, TheLandingSlotIsDrawnByWeightAndRepeatsWithTheSeed) {
 }
 
 TEST_F(UserGatchaTest, AMilestoneIsClaimedOnceAndOnlyWhenReached) {
-  WriteDesign();
-  NextDay(0);
-  ASSERT_NE(Gatcha().Spin(), nullptr);
-  Spin& wheel = *Gatcha().Spin();
+  Spin* offered = OfferedWheel();
+  ASSERT_NE(offered, nullptr);
+  Spin& wheel = *offered;
   std::vector<int32_t> claims;
   connections.push_back(
       Gatcha().onPointRewardClaimed.Connect([&](Spin&, int32_t point) { claims.push_back(point); }));
@@ -426,10 +427,9 @@ TEST_F(UserGatchaTest, AMilestoneIsClaimedOnceAndOnlyWhenReached) {
 
 // Points move under the one scope the spin screen listens on, never below 0.
 TEST_F(UserGatchaTest, PointsNotifyTheSpinScope) {
-  WriteDesign();
-  NextDay(0);
-  ASSERT_NE(Gatcha().Spin(), nullptr);
-  Spin& wheel = *Gatcha().Spin();
+  Spin* offered = OfferedWheel();
+  ASSERT_NE(offered, nullptr);
+  Spin& wheel = *offered;
   wheel.AddPoint(3);
   std::vector<std::pair<int32_t, int32_t>> updates;
   connections.push_back(wheel.onPointUpdated.Connect([&](int32_t last, int32_t now) { updates.push_back({last, now}); }));
