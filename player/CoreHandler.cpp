@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "player/SynchronizableTime.h"
 #include "player/UserArena.h"
+#include "player/GrantJournal.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
 #include "player/UserGatcha.h"
@@ -141,6 +142,9 @@ void CoreHandler::Init() {
   if (hooks.initQuestProgress) hooks.initQuestProgress();
   if (hooks.initCollecting) hooks.initCollecting();
   if (hooks.checkInvitedByInviteLink) hooks.checkInvitedByInviteLink();
+
+  // Grants a stop of the app left half done, now that the player's data (cloud copy included) is in.
+  GrantJournal::ApplyOpen();
 }
 
 void CoreHandler::UpdateUnlockCondition(int32_t statId) {

@@ -28,6 +28,8 @@ namespace zelko {
 
 class UserArena : public RemotableUserData<FirestoreUserData> {
  public:
+  // Its name in the grant journal.
+  static constexpr const char* kStoreName = "UserArena";
   // Saved.
   int32_t season = 0;  // 0 before the first
   platform::DateTime nextSeasonTime;

@@ -8,6 +8,7 @@
 #include "definitions/GameDefinitionAsset.h"
 #include "game/CustomUserCurrency.h"
 #include "game/UserProperty.h"
+#include "game/Winnings.h"
 #include "leaderboard/Leaderboard.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SaveStore.h"
@@ -75,8 +76,8 @@ TEST_F(CurrenciesTest, WinningsPastTheMaximumStoreTheMaximumAndReportIt) {
   Cash::SetValue(kCashMax - 100);
   zelko::UserCurrency::Ins()->Save();
   // The winnings of a finished game, waiting for their credit at the next start.
-  platform::PlayerPrefs::SetInt(GameController::kPendingWinnings, 500000);
-  platform::PlayerPrefs::SetString(GameController::kPendingWinningsBase, "");
+  platform::PlayerPrefs::SetInt(Winnings::kPendingWinnings, 500000);
+  platform::PlayerPrefs::SetString(Winnings::kPendingWinningsBase, "");
   platform::PlayerPrefs::Save();
   Restart();
   EXPECT_EQ(Cash::Value(), kCashMax);
@@ -118,20 +119,20 @@ TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucce
   const GameRecord first = PlayGame(GameMode::Mode_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(first.returned);
   ASSERT_GT(first.winnings, 0);
-  // Nothing was credited and no score of 0 went out in place of a balance.
+  // Nothing was credited and no score of 0 went out in place of a balance: the winnings stay owed.
   EXPECT_TRUE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(platform::PlayerPrefs::GetInt(GameController::kPendingWinnings, -1), first.winnings);
+  EXPECT_EQ(zelko::GrantJournal::OpenEntries().size(), 1u);
   const GameRecord second = PlayGame(GameMode::Mode24_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(second.returned);
-  EXPECT_EQ(platform::PlayerPrefs::GetInt(GameController::kPendingWinnings, -1), first.winnings + second.winnings);
+  EXPECT_EQ(zelko::GrantJournal::OpenEntries().size(), 2u);
   EXPECT_EQ(MissingCashReports(), 1u) << "reported once, however often the facade is used";
-  EXPECT_TRUE(log_.Contains("are kept until they can be added to Cash"));
+  EXPECT_TRUE(log_.Contains("it stays open"));
 
   // The next version's design data has Cash again: the next start credits both games.
   platform::Application::Quit();
   Restart();
   EXPECT_EQ(Cash::Value(), first.winnings + second.winnings);
-  EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
+  EXPECT_TRUE(zelko::GrantJournal::OpenEntries().empty());
   ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
   EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score,
             static_cast<uint64_t>(first.winnings + second.winnings));

@@ -12,6 +12,8 @@
 #include "game/Cash.h"
 #include "game/GameBroker.h"
 #include "game/GameController.h"
+#include "game/PaidGames.h"
+#include "player/GrantJournal.h"
 #include "game/GameUIManager.h"
 #include "game/MoneyBar.h"
 #include "game/RoundLoadingScreen.h"
@@ -158,7 +160,13 @@ class GameTest : public test_support::EngineTest {
   }
 
   // A store purchase of the 10,000,000 game of a board, as the purchase handler reports it.
+  // What a completed purchase of a game product does: its grant owes the game, then the broker is told.
   static void CompletePurchase(bool board24) {
+    zelko::GrantEntry entry;
+    entry.id = zelko::GrantJournal::NewId("test-purchase-");
+    entry.source = "a test purchase";
+    entry.Add(PaidGames::kGrantKind, PaidGames::GrantStep(entry.id, board24));
+    EXPECT_TRUE(zelko::GrantJournal::Grant(entry));
     GameUIManager::set_IsPlayMode24_10Mil(board24);
     GameBroker::Notify("PurchaseCompleted");
   }

@@ -6,10 +6,12 @@
 #include "game/GameBroker.h"
 #include "game/RoundLoadingScreen.h"
 #include "game/WinningPopupScene.h"
+#include "game/Winnings.h"
 #include "leaderboard/Leaderboard.h"
 #include "platform/Audio.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/FlowPopup.h"
+#include "player/UserCurrency.h"
 #include "game/GameFixture.h"
 #include "support/TrackingProbe.h"
 
@@ -143,7 +145,7 @@ TEST_F(GameFlowTest, WinningsOfAGameQuitBeforeItsReturnAreCreditedAtTheNextStart
   EXPECT_EQ(Cash::Value(), before);
   LoadMain();
   EXPECT_EQ(Cash::Value(), before + winnings);
-  EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(Winnings::kPendingWinnings));
   // A start after that credits nothing more.
   platform::Application::Reset();
   Prepare();
@@ -151,14 +153,32 @@ TEST_F(GameFlowTest, WinningsOfAGameQuitBeforeItsReturnAreCreditedAtTheNextStart
   EXPECT_EQ(Cash::Value(), before + winnings);
 }
 
+TEST_F(GameFlowTest, WinningsOfAGameThatDiedAreCreditedOnceWhateverElseChangedCash) {
+  ASSERT_TRUE(ToWinningPopup());
+  const int winnings = gc()->WinningMoney();
+  ASSERT_GT(winnings, 0);
+  // The app is killed with the winning popup up; before the next start, Cash changes otherwise (a
+  // cloud copy, another grant).
+  platform::Application::Reset();
+  Prepare();
+  Cash::SetValue(12345);
+  zelko::UserCurrency::Ins()->Save();
+  LoadMain();
+  EXPECT_EQ(Cash::Value(), 12345 + winnings);
+  platform::Application::Reset();
+  Prepare();
+  LoadMain();
+  EXPECT_EQ(Cash::Value(), 12345 + winnings);
+}
+
 TEST_F(GameFlowTest, ACreditThatLandedBeforeItsMarkWasClearedIsNotPaidAgain) {
   Cash::SetValue(1000);
   // The state a crash between the credit and the clearing of its mark leaves behind.
-  platform::PlayerPrefs::SetString(GameController::kPendingWinningsBase, "400");
-  platform::PlayerPrefs::SetInt(GameController::kPendingWinnings, 600);
+  platform::PlayerPrefs::SetString(Winnings::kPendingWinningsBase, "400");
+  platform::PlayerPrefs::SetInt(Winnings::kPendingWinnings, 600);
   LoadMain();
   EXPECT_EQ(Cash::Value(), 1000);
-  EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(Winnings::kPendingWinnings));
 }
 
 TEST_F(GameFlowTest, WithoutANameTheReturnAsksForOneBeforeCrediting) {
