@@ -5,9 +5,33 @@
 
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Task.h"
 
 namespace platform {
 namespace {
+
+struct Consent {
+  std::optional<std::string> answer = std::string("false");
+  double latency = 0;
+  int requests = 0;
+};
+
+Consent& ConsentState() {
+  static Consent* state = [] {
+    auto* c = new Consent();
+    Application::AddResetHook([c] { *c = Consent(); });
+    return c;
+  }();
+  return *state;
+}
+
+Task<void> AnswerConsentLater(double seconds, std::string answer) {
+  co_await DelayRealtime(seconds);
+  SendJavaMessage(AndroidConsent::kObjectName, "OnCompleted", std::move(answer));
+}
 
 template <class T>
 const T& Arg(const JavaClasses::Args& args, size_t i, const char* method) {
@@ -44,11 +68,50 @@ const bool kRegistered = [] {
   // The app's own Android helper class, as this machine provides it.
   JavaClasses::Register("com.zerori.AndroidNative", "GetVersionCode",
                         [](const JavaClasses::Args&) -> std::any { return Application::versionCode; });
+  AndroidConsent::Install();
   return true;
 }();
 
 }  // namespace
 
 bool JavaRuntimeReady() { return kRegistered; }
+
+void SendJavaMessage(std::string objectName, std::string method, std::string text) {
+  MainThread::Post([objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
+    GameObject* target = GameObject::Find(objectName);
+    if (!target) {
+      Log::Warning("Java message " + method + ": no active object named \"" + objectName + "\"");
+      return;
+    }
+    // A copy: a receiver may add or remove components.
+    const auto components = target->components();
+    bool received = false;
+    for (const auto& component : components)
+      if (auto* receiver = dynamic_cast<JavaMessageReceiver*>(component.get()))
+        received = receiver->OnJavaMessage(method, text) || received;
+    if (!received) Log::Warning("Java message " + method + ": \"" + objectName + "\" has no receiver for it");
+  });
+}
+
+void AndroidConsent::SetAnswer(std::optional<std::string> answer, double latencySeconds) {
+  auto& consent = ConsentState();
+  consent.answer = std::move(answer);
+  consent.latency = latencySeconds;
+}
+
+int AndroidConsent::Requests() { return ConsentState().requests; }
+
+void AndroidConsent::Install() {
+  JavaClasses::Register(kClassName, "UpdateConsentInfo", [](const JavaClasses::Args&) -> std::any {
+    auto& consent = ConsentState();
+    ++consent.requests;
+    if (!consent.answer) return {};
+    if (consent.latency > 0)
+      AnswerConsentLater(consent.latency, *consent.answer).Forget();
+    else
+      SendJavaMessage(kObjectName, "OnCompleted", *consent.answer);
+    return {};
+  });
+}
 
 }  // namespace platform

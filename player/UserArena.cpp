@@ -40,7 +40,9 @@ const ArenaAsset& Asset() { return *ArenaAsset::Ins(); }
 
 }  // namespace
 
-void UserArena::SetServerArena(ServerArena server) { ServerArenaSlot() = std::move(server); }
+UserArena::ServerArena UserArena::SetServerArena(ServerArena server) {
+  return std::exchange(ServerArenaSlot(), std::move(server));
+}
 
 // --- reading ---
 

@@ -7,6 +7,7 @@
 #include "online/FBManager.h"
 #include "online/PushNotification.h"
 #include "platform/Culture.h"
+#include "platform/Log.h"
 #include "tracking/TrackingManager.h"
 
 namespace zelko {
@@ -22,7 +23,14 @@ void SystemBoot::OnStep() {
   if (auto* facebook = FBManager::Ins()) facebook->Init();
   if (!CustomRequestConsentInfo()) {
     consent_ = ConsentInfoUpdator::OnUpdateCompleted().Connect([this](bool result) { OnUpdateConsentCompleted(result); });
-    if (auto* consent = ConsentInfoUpdator::Ins()) consent->UpdateConsentInfo();
+    if (auto* consent = ConsentInfoUpdator::Ins()) {
+      // A Java failure must not stop the rest of the start-up; the query's time-out still answers.
+      try {
+        consent->UpdateConsentInfo();
+      } catch (const std::exception& e) {
+        platform::Log::Error(std::string("SystemBoot: the consent query failed: ") + e.what());
+      }
+    }
   }
   PushNotification::Init();
   RemoteConfig::Init();

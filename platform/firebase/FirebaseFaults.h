@@ -24,6 +24,7 @@ enum class FirebaseOperation {
   MessagingPermission,
   InstallationsToken,
   ShortLink,
+  FunctionCall,
 };
 
 // What the service answers when an operation fails ("permission denied", "unavailable").
