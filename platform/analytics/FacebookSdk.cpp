@@ -31,15 +31,6 @@ struct State {
 };
 State& S() { return ResettingState<State>(); }
 
-template <class F>
-void Keep(F&& write) {
-  try {
-    write();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Facebook (local): ") + e.what());
-  }
-}
-
 json ToJson(const FacebookSdk::GraphUser& u) {
   return json{{"id", u.Id}, {"name", u.Name}, {"email", u.Email}, {"picture", u.PictureUrl}};
 }
@@ -188,7 +179,7 @@ void FacebookSdk::LogInWithReadPermissions(std::vector<std::string> permissions,
     } else {
       const GraphUser user = User();
       const std::string token = ProviderAccounts::IssueToken(kProvider, {user.Id, user.Name, user.Email, user.PictureUrl});
-      Keep([&] {
+      ProviderAccounts::Keep([&] {
         AccountStore::Put(kSession, "current", json{{"token", token}, {"userId", user.Id}, {"permissions", permissions}});
       });
       result = Reply(json{{"access_token", token}, {"user_id", user.Id}, {"granted_permissions", permissions}});
@@ -198,7 +189,7 @@ void FacebookSdk::LogInWithReadPermissions(std::vector<std::string> permissions,
 }
 
 void FacebookSdk::LogOut() {
-  Keep([] { AccountStore::Erase(kSession, "current"); });
+  ProviderAccounts::Keep([] { AccountStore::Erase(kSession, "current"); });
 }
 
 void FacebookSdk::API(std::string query, Callback callback) {
@@ -242,15 +233,15 @@ FacebookSdk::GraphUser FacebookSdk::User() {
 }
 
 void FacebookSdk::AddGraphUser(const GraphUser& user) {
-  Keep([&] { AccountStore::Put(kUsers, user.Id, ToJson(user)); });
+  ProviderAccounts::Keep([&] { AccountStore::Put(kUsers, user.Id, ToJson(user)); });
 }
 
 void FacebookSdk::SetFriends(const std::string& userId, const std::vector<std::string>& friendIds) {
-  Keep([&] { AccountStore::Put(kFriends, userId, json(friendIds)); });
+  ProviderAccounts::Keep([&] { AccountStore::Put(kFriends, userId, json(friendIds)); });
 }
 
 void FacebookSdk::SetGraphReply(const std::string& query, const std::string& raw) {
-  Keep([&] { AccountStore::Put(kReplies, query, json{{"raw", raw}}); });
+  ProviderAccounts::Keep([&] { AccountStore::Put(kReplies, query, json{{"raw", raw}}); });
 }
 
 }  // namespace platform::analytics

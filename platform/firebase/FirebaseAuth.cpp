@@ -299,11 +299,7 @@ Task<Credential> GameCenterAuthProvider::GetCredentialAsync() {
   using signin::GameCenter;
   using signin::ProviderAnswer;
   const auto answer = GameCenter::Answer(GameCenter::Operation::Credential);
-  if (answer == ProviderAnswer::Never) {
-    TaskCompletionSource<Credential> never;
-    signin::ProviderAccounts::Hold([never] {});
-    co_return co_await never.Task();
-  }
+  if (answer == ProviderAnswer::Never) co_return co_await signin::NeverAnswered<Credential>();
   co_await NextFrame();
   if (answer != ProviderAnswer::Normal || !GameCenter::IsAuthenticated())
     throw FirebaseException("Game Center: the local player is not authenticated");

@@ -21,11 +21,8 @@ State& S() { return RunState<State>(); }
 std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 void StoreState(const std::string& userId, CredentialState state) {
-  try {
-    firebase::AccountStore::Put(kStates, userId, nlohmann::json{{"state", static_cast<int>(state)}});
-  } catch (const std::exception&) {
-    // Apple keeps its own books; a failed write here only loses the stand-in's memory of it.
-  }
+  ProviderAccounts::Keep(
+      [&] { firebase::AccountStore::Put(kStates, userId, nlohmann::json{{"state", static_cast<int>(state)}}); });
 }
 
 AppleCredential MakeCredential(int options, const std::string& nonce, const std::string& state) {

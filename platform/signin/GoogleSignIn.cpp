@@ -42,11 +42,7 @@ Task<GoogleSignInUser> GoogleSignIn::SignIn() {
   if (!S().configuration) throw std::logic_error("Google Sign-In: no configuration was set");
   const auto answer = S().answers.Of(Operation::SignIn);
   if (S().debugLogging) Log::Info("Google Sign-In (local): signing in");
-  if (answer == ProviderAnswer::Never) {
-    TaskCompletionSource<GoogleSignInUser> never;
-    ProviderAccounts::Hold([never] {});
-    co_return co_await never.Task();
-  }
+  if (answer == ProviderAnswer::Never) co_return co_await NeverAnswered<GoogleSignInUser>();
   co_await NextFrame();
   if (answer == ProviderAnswer::Refuse)
     throw GoogleSignInException(GoogleSignInStatusCode::Canceled, "The sign-in was cancelled");

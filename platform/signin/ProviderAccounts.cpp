@@ -42,16 +42,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Where a failed write of the device's state goes: the log, so a provider still answers.
-template <class F>
-void Keep(F&& write) {
-  try {
-    write();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Sign-in provider (local): ") + e.what());
-  }
-}
-
 std::vector<std::function<void()>>& Held() {
   static auto* held = [] {
     auto* h = new std::vector<std::function<void()>>();
@@ -117,6 +107,14 @@ void ProviderAccounts::SetFlag(const std::string& provider, const std::string& n
   if (!flags.is_object()) flags = json::object();
   flags[name] = value;
   Keep([&] { AccountStore::Put(kFlags, provider, flags); });
+}
+
+void ProviderAccounts::Keep(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Sign-in provider (local): ") + e.what());
+  }
 }
 
 void ProviderAccounts::Hold(std::function<void()> callback) { Held().push_back(std::move(callback)); }

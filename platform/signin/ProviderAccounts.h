@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/Task.h"
 
 namespace platform::signin {
 
@@ -46,11 +47,30 @@ class ProviderAccounts {
   static bool Flag(const std::string& provider, const std::string& name);
   static void SetFlag(const std::string& provider, const std::string& name, bool value);
 
+  // Runs a write of a provider's state on this device; a failure is logged and the provider goes on.
+  static void Keep(const std::function<void()>& write);
+
   // A callback a test told never to come: kept, uncalled, until the next engine reset.
   static void Hold(std::function<void()> callback);
   // Runs the callback on the main thread at the next frame, as a provider answers; dropped by a reset.
   static void Later(std::function<void()> callback);
 };
+
+// A task that the callback of a provider operation completes: `start` hands the completion source to the
+// operation. Only the callback holds the source, so a callback that is dropped unanswered ends the
+// waits on the task instead of leaving them parked for ever.
+template <class T, class Start>
+Task<T> CallbackTask(Start&& start) {
+  TaskCompletionSource<T> source;
+  std::forward<Start>(start)(source);
+  return source.Task();
+}
+
+// A task that never completes, as an operation a test told never to answer; it ends at the next reset.
+template <class T>
+Task<T> NeverAnswered() {
+  return CallbackTask<T>([](TaskCompletionSource<T> source) { ProviderAccounts::Hold([source] {}); });
+}
 
 // How a provider's operations answer, set by a test; Normal for each until set.
 template <class Operation>
