@@ -19,10 +19,13 @@
 #include "platform/signin/PlayGamesPlatform.h"
 #include "support/EngineFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/TaskAwait.h"
 
 namespace platform_test {
 namespace {
 
+using test_support::Await;
+using test_support::AuthRefusal;
 namespace fb = platform::firebase;
 namespace signin = platform::signin;
 using fb::AuthError;
@@ -30,27 +33,6 @@ using fb::FirebaseAuth;
 
 class SignInServicesTest : public test_support::EngineTest {
  protected:
-  template <class T>
-  T Await(platform::Task<T> task) {
-    EXPECT_TRUE(test_support::StepUntil([&] { return task.IsCompleted(); }));
-    return task.Result();
-  }
-  void Await(platform::Task<void> task) {
-    EXPECT_TRUE(test_support::StepUntil([&] { return task.IsCompleted(); }));
-    task.Result();
-  }
-  // The code of the service's refusal; None when the task succeeded or failed without one.
-  template <class T>
-  AuthError Refusal(platform::Task<T> task) {
-    EXPECT_TRUE(test_support::StepUntil([&] { return task.IsCompleted(); }));
-    try {
-      task.Result();
-    } catch (const fb::FirebaseAuthException& e) {
-      return e.ErrorCode();
-    } catch (...) {
-    }
-    return AuthError::None;
-  }
   fb::FirebaseUser Create(const std::string& email, const std::string& password) {
     return Await(FirebaseAuth::CreateUserWithEmailAndPasswordAsync(email, password));
   }
@@ -93,7 +75,7 @@ TEST_F(SignInServicesTest, EmailAccountsAreVerifiedThroughTheirLinkAndRefusalsCa
   EXPECT_EQ(FirebaseAuth::SentMails().back().email, "Ann@Example.com");
   Await(FirebaseAuth::ApplyActionCodeAsync(code));
   EXPECT_TRUE(FirebaseAuth::CurrentUser()->IsEmailVerified);
-  EXPECT_EQ(Refusal(FirebaseAuth::ApplyActionCodeAsync(code)), AuthError::InvalidActionCode) << "a link works once";
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::ApplyActionCodeAsync(code)), AuthError::InvalidActionCode) << "a link works once";
 
   struct Case {
     std::string email, password;
@@ -103,11 +85,11 @@ TEST_F(SignInServicesTest, EmailAccountsAreVerifiedThroughTheirLinkAndRefusalsCa
                         Case{"ann@example.com", "", AuthError::MissingPassword},
                         Case{"bob@example.com", "secret1", AuthError::UserNotFound},
                         Case{"ann@example.com", "secret2", AuthError::WrongPassword}})
-    EXPECT_EQ(Refusal(FirebaseAuth::SignInWithEmailAndPasswordAsync(c.email, c.password)), c.code) << c.email;
+    EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithEmailAndPasswordAsync(c.email, c.password)), c.code) << c.email;
   for (const Case& c : {Case{"ANN@example.com", "secret1", AuthError::EmailAlreadyInUse},
                         Case{"carl@example.com", "12345", AuthError::WeakPassword},
                         Case{"carl@", "secret1", AuthError::InvalidEmail}})
-    EXPECT_EQ(Refusal(FirebaseAuth::CreateUserWithEmailAndPasswordAsync(c.email, c.password)), c.code) << c.email;
+    EXPECT_EQ(AuthRefusal(FirebaseAuth::CreateUserWithEmailAndPasswordAsync(c.email, c.password)), c.code) << c.email;
 
   // The address is matched whatever its case; an unverified account signs in as the service allows.
   FirebaseAuth::SignOut();
@@ -136,25 +118,25 @@ TEST_F(SignInServicesTest, PasswordsAreKeptOnlyAsSaltedHashes) {
 TEST_F(SignInServicesTest, ResetLinksReauthenticationAndRecentSignInGuardPasswordChanges) {
   platform::Application::UseVirtualCalendar(platform::DateTime(2024, 5, 1, 8, 0, 0, platform::DateTimeKind::Utc));
   const auto user = Create("ann@example.com", "first1");
-  EXPECT_EQ(Refusal(FirebaseAuth::SendPasswordResetEmailAsync("nobody@example.com")), AuthError::UserNotFound);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SendPasswordResetEmailAsync("nobody@example.com")), AuthError::UserNotFound);
   Await(FirebaseAuth::SendPasswordResetEmailAsync("ann@example.com"));
   const std::string code = LastMailCode(FirebaseAuth::Mail::Kind::PasswordReset);
-  EXPECT_EQ(Refusal(FirebaseAuth::ConfirmPasswordResetAsync(code, "short")), AuthError::WeakPassword);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::ConfirmPasswordResetAsync(code, "short")), AuthError::WeakPassword);
   Await(FirebaseAuth::ConfirmPasswordResetAsync(code, "second2"));
-  EXPECT_EQ(Refusal(FirebaseAuth::ConfirmPasswordResetAsync(code, "third33")), AuthError::InvalidActionCode);
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithEmailAndPasswordAsync("ann@example.com", "first1")), AuthError::WrongPassword);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::ConfirmPasswordResetAsync(code, "third33")), AuthError::InvalidActionCode);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithEmailAndPasswordAsync("ann@example.com", "first1")), AuthError::WrongPassword);
   Await(FirebaseAuth::SignInWithEmailAndPasswordAsync("ann@example.com", "second2"));
 
   // A change needs a sign-in of the last five minutes; re-authenticating renews it.
   Advance(301, 1.0);
-  EXPECT_EQ(Refusal(FirebaseAuth::UpdatePasswordAsync(user, "third33")), AuthError::RequiresRecentLogin);
-  EXPECT_EQ(Refusal(FirebaseAuth::ReauthenticateAsync(user, fb::EmailAuthProvider::GetCredential("ann@example.com", "nope"))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::UpdatePasswordAsync(user, "third33")), AuthError::RequiresRecentLogin);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::ReauthenticateAsync(user, fb::EmailAuthProvider::GetCredential("ann@example.com", "nope"))),
             AuthError::WrongPassword);
   Create("bob@example.com", "bobpass");
-  EXPECT_EQ(Refusal(FirebaseAuth::ReauthenticateAsync(user, fb::EmailAuthProvider::GetCredential("bob@example.com", "bobpass"))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::ReauthenticateAsync(user, fb::EmailAuthProvider::GetCredential("bob@example.com", "bobpass"))),
             AuthError::UserMismatch);
   Await(FirebaseAuth::ReauthenticateAsync(user, fb::EmailAuthProvider::GetCredential("ann@example.com", "second2")));
-  EXPECT_EQ(Refusal(FirebaseAuth::UpdatePasswordAsync(user, "tiny")), AuthError::WeakPassword);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::UpdatePasswordAsync(user, "tiny")), AuthError::WeakPassword);
   Await(FirebaseAuth::UpdatePasswordAsync(user, "third33"));
   EXPECT_EQ(Await(FirebaseAuth::SignInWithEmailAndPasswordAsync("ann@example.com", "third33")).UserId, user.UserId);
 }
@@ -175,9 +157,9 @@ TEST_F(SignInServicesTest, ProviderCredentialsSignInTheAccountTheirTokenProves) 
             first.UserId);
 
   // Tokens nobody issued, or issued by another provider, prove nothing.
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithCredentialAsync(fb::GoogleAuthProvider::GetCredential("made-up", ""))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithCredentialAsync(fb::GoogleAuthProvider::GetCredential("made-up", ""))),
             AuthError::InvalidCredential);
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithCredentialAsync(fb::FacebookAuthProvider::GetCredential(GoogleToken(gina)))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithCredentialAsync(fb::FacebookAuthProvider::GetCredential(GoogleToken(gina)))),
             AuthError::InvalidCredential);
 
   // Apple's identity token carries the SHA-256 of the raw nonce: only the raw nonce opens it.
@@ -186,9 +168,9 @@ TEST_F(SignInServicesTest, ProviderCredentialsSignInTheAccountTheirTokenProves) 
   std::string hashed = platform::Crypto::ToHexUpper(digest);
   for (auto& c : hashed) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const std::string appleToken = signin::ProviderAccounts::IssueToken("apple.com", {"a-1", "Al", "", ""}, hashed);
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithCredentialAsync(fb::OAuthProvider::GetCredential("apple.com", appleToken, "other", ""))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithCredentialAsync(fb::OAuthProvider::GetCredential("apple.com", appleToken, "other", ""))),
             AuthError::InvalidCredential);
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithCredentialAsync(fb::OAuthProvider::GetCredential("apple.com", appleToken, hashed, ""))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithCredentialAsync(fb::OAuthProvider::GetCredential("apple.com", appleToken, hashed, ""))),
             AuthError::InvalidCredential)
       << "the hashed nonce is not the raw one";
   EXPECT_EQ(Await(FirebaseAuth::SignInWithCredentialAsync(fb::OAuthProvider::GetCredential("apple.com", appleToken, raw, "")))
@@ -205,7 +187,7 @@ TEST_F(SignInServicesTest, ProviderCredentialsSignInTheAccountTheirTokenProves) 
   signin::PlayGamesPlatform::RequestServerSideAccess(true, [&](std::string c) { code = std::move(c); });
   ASSERT_TRUE(test_support::StepUntil([&] { return !code.empty(); }));
   Await(FirebaseAuth::SignInWithCredentialAsync(fb::PlayGamesAuthProvider::GetCredential(code)));
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithCredentialAsync(fb::PlayGamesAuthProvider::GetCredential(code))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithCredentialAsync(fb::PlayGamesAuthProvider::GetCredential(code))),
             AuthError::InvalidCredential);
 }
 
@@ -218,20 +200,20 @@ TEST_F(SignInServicesTest, LinkingAddsProvidersOnceAndNeverTakesAnotherAccountsI
   EXPECT_FALSE(linked.IsAnonymous);
   EXPECT_EQ(linked.DisplayName, "") << "a link leaves the user's own profile to its owner";
   EXPECT_EQ(linked.ProviderData.at(0).DisplayName, "Gina");
-  EXPECT_EQ(Refusal(FirebaseAuth::LinkWithCredentialAsync(linked, fb::GoogleAuthProvider::GetCredential(GoogleToken(gina), ""))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::LinkWithCredentialAsync(linked, fb::GoogleAuthProvider::GetCredential(GoogleToken(gina), ""))),
             AuthError::ProviderAlreadyLinked);
 
   const auto other = Create("ann@example.com", "secret1");
-  EXPECT_EQ(Refusal(FirebaseAuth::LinkWithCredentialAsync(other, fb::GoogleAuthProvider::GetCredential(GoogleToken(gina), ""))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::LinkWithCredentialAsync(other, fb::GoogleAuthProvider::GetCredential(GoogleToken(gina), ""))),
             AuthError::CredentialAlreadyInUse);
-  EXPECT_EQ(Refusal(FirebaseAuth::LinkWithCredentialAsync(linked, fb::EmailAuthProvider::GetCredential("ann@example.com", "secret9"))),
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::LinkWithCredentialAsync(linked, fb::EmailAuthProvider::GetCredential("ann@example.com", "secret9"))),
             AuthError::EmailAlreadyInUse);
   EXPECT_EQ(FirebaseAuth::CurrentUser()->UserId, other.UserId) << "a refused link changes no one";
 
   // Deleting needs a recent sign-in, removes the account and frees its identities.
   Await(FirebaseAuth::DeleteAsync(other));
   EXPECT_FALSE(FirebaseAuth::CurrentUser());
-  EXPECT_EQ(Refusal(FirebaseAuth::SignInWithEmailAndPasswordAsync("ann@example.com", "secret1")), AuthError::UserNotFound);
+  EXPECT_EQ(AuthRefusal(FirebaseAuth::SignInWithEmailAndPasswordAsync("ann@example.com", "secret1")), AuthError::UserNotFound);
   Await(FirebaseAuth::DeleteAsync(linked));
   EXPECT_NE(Await(FirebaseAuth::SignInWithCredentialAsync(fb::GoogleAuthProvider::GetCredential(GoogleToken(gina), ""))).UserId,
             guest.UserId);
