@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/firebase/AccountStore.h"
 
