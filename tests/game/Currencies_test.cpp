@@ -14,6 +14,7 @@
 #include "player/LocalData.h"
 #include "player/UserCurrency.h"
 #include "game/GameFixture.h"
+#include "support/LeaderboardRecorder.h"
 
 namespace game_test {
 namespace {
@@ -22,6 +23,7 @@ constexpr double kCashMax = 99999999;  // the maximum of "Cash" in the design da
 
 class CurrenciesTest : public GameTest {
  protected:
+  test_support::LeaderboardRecorder leaderboard_;
   static void WithoutCashInTheDesign() {
     auto& list = zelko::GameDefinitionAsset::Ins()->currencies;
     std::erase_if(list, [](const auto& c) { return c->name == "Cash"; });
@@ -80,8 +82,8 @@ TEST_F(CurrenciesTest, WinningsPastTheMaximumStoreTheMaximumAndReportIt) {
   platform::PlayerPrefs::Save();
   Restart();
   EXPECT_EQ(Cash::Value(), kCashMax);
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score, static_cast<uint64_t>(kCashMax));
+  ASSERT_FALSE(leaderboard_.Scores().empty());
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(kCashMax));
 }
 
 TEST_F(CurrenciesTest, AfterThePlayerDataIsDeletedTheFacadesUseTheNewWallet) {
@@ -119,7 +121,7 @@ TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucce
   ASSERT_TRUE(first.returned);
   ASSERT_GT(first.winnings, 0);
   // Nothing was credited and no score of 0 went out in place of a balance.
-  EXPECT_TRUE(zelko::Leaderboard::SubmittedScores().empty());
+  EXPECT_TRUE(leaderboard_.Scores().empty());
   EXPECT_EQ(platform::PlayerPrefs::GetInt(GameController::kPendingWinnings, -1), first.winnings);
   const GameRecord second = PlayGame(GameMode::Mode24_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(second.returned);
@@ -132,9 +134,8 @@ TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucce
   Restart();
   EXPECT_EQ(Cash::Value(), first.winnings + second.winnings);
   EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score,
-            static_cast<uint64_t>(first.winnings + second.winnings));
+  ASSERT_FALSE(leaderboard_.Scores().empty());
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(first.winnings + second.winnings));
 }
 
 TEST_F(CurrenciesTest, ThePlayerFacadeForwardsToTheProfile) {
