@@ -191,9 +191,9 @@ Task<void> Pump() {
     try {
       result = co_await LeaderboardWriteQueue::Send(entry->write);
     } catch (const std::exception& e) {
-      result = {LeaderboardWriteOutcome::Unanswered, e.what()};
+      result = {LeaderboardWriteOutcome::Unanswered, "Leaderboard " + entry->write.Describe() + ": " + e.what()};
     } catch (...) {
-      result = {LeaderboardWriteOutcome::Unanswered, "an unknown failure"};
+      result = {LeaderboardWriteOutcome::Unanswered, "Leaderboard " + entry->write.Describe() + ": an unknown failure"};
     }
     if (q.generation != generation) co_return;
     entry->sending = false;

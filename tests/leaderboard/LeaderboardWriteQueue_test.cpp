@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,29 @@ TEST_F(WriteQueueTest, AnUnansweredHeadIsRetriedWithAGrowingBackOffAndNothingOve
   sender.Answer(LeaderboardWriteOutcome::Refused);
   EXPECT_TRUE(LeaderboardWriteQueue::Pending().empty());
   EXPECT_TRUE(log_.Contains("Leaderboard: the service refused update-name LUMERA_VOX (no luck)"));
+}
+
+TEST_F(WriteQueueTest, AWriteWhoseSendingFailsInAnyWayStaysQueuedAndIsLogged) {
+  int calls = 0;
+  LeaderboardWriteQueue::SetSender([&](const LeaderboardWrite&) -> Task<LeaderboardWriteResult> {
+    if (++calls == 1) throw 42;  // not even a std::exception
+    if (calls == 2) throw std::runtime_error("socket gone");
+    return Task<LeaderboardWriteResult>::FromResult({});
+  });
+  struct Restore {
+    ~Restore() { LeaderboardWriteQueue::SetSender({}); }
+  } restore;
+  Rename("Ann");
+  EXPECT_EQ(LeaderboardWriteQueue::Failures(), 1);
+  EXPECT_EQ(Pending(), Strings{"name Ann"});
+  EXPECT_TRUE(log_.Contains("Leaderboard update-name LUMERA_VOX: an unknown failure"));
+  Advance(LeaderboardWriteQueue::kFirstRetrySeconds + 0.1);
+  EXPECT_EQ(LeaderboardWriteQueue::Failures(), 2);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(log_.errors().size(), 1u) << "a rename's failure is an error once";
+  Advance(2 * LeaderboardWriteQueue::kFirstRetrySeconds + 0.1);
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(LeaderboardWriteQueue::Pending().empty());
 }
 
 TEST_F(WriteQueueTest, ANameWrittenWhileTheServiceIsDownReachesItOnceItIsUp) {
