@@ -16,7 +16,7 @@ void GameSystemsInit::Awake() {
 void GameSystemsInit::OnRemoteConfigFetchedCompleted(bool) { isLoadingDone = true; }
 
 void GameSystemsInit::OnStep() {
-  // Renames and scores an earlier run could not deliver go out now, before any of this run's.
+  // Renames an earlier run could not deliver go out now, ahead of this run's writes.
   zelko::Leaderboard::ResumeWrites();
   StartCoroutine([this] { return WaitForRemoteConfig(); });
 }

@@ -4,9 +4,9 @@
 // once and cached for the run; a load that finds its board's request in flight sends nothing and
 // waits for that request. Writing: a score report clears the board's cached boards (the last rank
 // survives); name and metadata updates show in the cached own rows at once. Renames and score reports
-// go out through one ordered queue that retries them until the service takes them, also in a later
-// run (LeaderboardWriteQueue). Nothing here fails: a board that cannot be loaded gives the neutral
-// result, and writes complete whatever the service did. Main thread only.
+// go out through one ordered queue that retries them until the service takes them; renames still
+// waiting go out in the next run (LeaderboardWriteQueue). Nothing here fails: a board that cannot be
+// loaded gives the neutral result, and writes complete whatever the service did. Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -118,7 +118,7 @@ class Leaderboard {
   }
   static platform::Task<void> UpdateName(const std::string& leaderboardId);
   static platform::Task<void> UpdateName(const std::vector<std::string>& leaderboardIds);
-  // Sends the renames and reports an earlier run could not deliver; at start.
+  // Sends the renames an earlier run could not deliver; at start.
   static void ResumeWrites();
 
  private:
