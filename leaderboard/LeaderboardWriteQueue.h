@@ -5,8 +5,9 @@
 // when the service is heard from again; nothing behind it goes first. A newer rename or score of the
 // same player and boards replaces one that has not gone out yet (a score is the whole balance), so the
 // queue holds at most one of each per board. Renames that wait are kept in the player preferences and
-// go out in the next run (a score is not: the next report carries the whole balance again). Nobody has to wait for it: a write's task finishes once it went out, was refused, or
-// the service was found not answering. Main thread only.
+// go out in the next run (a score is not: the next report carries the whole balance again). Nobody
+// has to wait for it: a write's task finishes once it went out, was refused, or the service was found
+// not answering. Main thread only.
 #include <cstdint>
 #include <functional>
 #include <string>
