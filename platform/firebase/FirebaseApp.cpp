@@ -48,21 +48,25 @@ struct Checks {
 
   void Work() {
     while (true) {
-      Check check;
       {
         std::unique_lock lock(mutex);
         wake.wait(lock, [this] { return stopping || !queue.empty(); });
         if (stopping) return;
+      }
+      // Taken from the queue and answered in one hold of `answering`: a reset finds each check either
+      // still queued or done with.
+      std::lock_guard answer(answering);
+      Check check;
+      {
+        std::lock_guard lock(mutex);
+        if (queue.empty()) continue;  // a reset dropped it meanwhile
         check = std::move(queue.front());
         queue.pop_front();
       }
-      {
-        std::lock_guard answer(answering);
-        if (check.generation == generation) check.done(check.status, check.failure);
-        check.done = nullptr;
-        std::lock_guard lock(mutex);
-        --unanswered;
-      }
+      if (check.generation == generation) check.done(check.status, check.failure);
+      check.done = nullptr;
+      std::lock_guard lock(mutex);
+      --unanswered;
     }
   }
 
