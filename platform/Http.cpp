@@ -131,6 +131,7 @@ struct Registry {
       if (stopping || queue.empty()) break;
       Job job = std::move(queue.front());
       queue.pop_front();
+      if (queue.empty()) tick.notify_one();  // the clock has nothing left to watch
       const auto left = std::chrono::duration<double>(job.deadline - Clock::now()).count();
       // What is left of the time-out would not carry a request: it ended waiting.
       if (left < kShortestSend) {
