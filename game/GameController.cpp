@@ -421,21 +421,14 @@ void GameController::BackToMain() {
         g->ReturnToMenu();
     });
   };
-  // A rename and its score of 0 still on their way go first, or they would land on top of the balance.
-  auto afterNameWrites = [self, credit] {
-    if (GameController* gc = self.get())
-      gc->StartCoroutine([credit]() -> platform::Task<void> {
-        co_await PlayerName::WhenSent();
-        credit();
-      });
-  };
+  // The leaderboard's write queue sends the name writes before the score; nothing here waits for them.
   if (zelko::UserData::UserName().empty()) {
     if (auto* namePopup = ChangeNamePopup::Show()) {
-      namePopup->onHide = afterNameWrites;
+      namePopup->onHide = credit;
       return;
     }
   }
-  afterNameWrites();
+  credit();
 }
 
 void GameController::ReturnToMenu() {

@@ -261,11 +261,23 @@ platform::Task<void> CoreHandler::DoLogin() {
     loginWaiters_.push_back(waiter);
     return waiter.Task();
   }
-  return RunLogins();
+  // The passes are the handler's, not the asking routine's: a boot step that goes while they wait on
+  // the server must not end them halfway. The handle kept is the one the caller awaits.
+  platform::Task<void> passes = RunLogins();
+  platform::Task<void> kept = passes;
+  passes.Forget();
+  return kept;
 }
 
 platform::Task<void> CoreHandler::RunLogins() {
   platform::Ref<CoreHandler> self(this);
+  // Cleared however the passes end: done, failed, or dropped on a wait that can never end.
+  struct Running {
+    platform::Ref<CoreHandler> core;
+    ~Running() {
+      if (CoreHandler* c = core.get()) c->loginRunning_ = false;
+    }
+  } running{self};
   loginRunning_ = true;
   std::exception_ptr firstError;
   bool first = true;
@@ -290,7 +302,6 @@ platform::Task<void> CoreHandler::RunLogins() {
     else if (error) LogFailure("The login pass", error);
     first = false;
   } while (loginAgain_);
-  loginRunning_ = false;
   if (firstError) std::rethrow_exception(firstError);
 }
 

@@ -15,6 +15,7 @@
 #include "player/LocalData.h"
 #include "player/UserCurrency.h"
 #include "game/GameFixture.h"
+#include "support/LeaderboardRecorder.h"
 
 namespace game_test {
 namespace {
@@ -23,6 +24,7 @@ constexpr double kCashMax = 99999999;  // the maximum of "Cash" in the design da
 
 class CurrenciesTest : public GameTest {
  protected:
+  test_support::LeaderboardRecorder leaderboard_;
   static void WithoutCashInTheDesign() {
     auto& list = zelko::GameDefinitionAsset::Ins()->currencies;
     std::erase_if(list, [](const auto& c) { return c->name == "Cash"; });
@@ -81,8 +83,8 @@ TEST_F(CurrenciesTest, WinningsPastTheMaximumStoreTheMaximumAndReportIt) {
   platform::PlayerPrefs::Save();
   Restart();
   EXPECT_EQ(Cash::Value(), kCashMax);
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score, static_cast<uint64_t>(kCashMax));
+  ASSERT_FALSE(leaderboard_.Scores().empty());
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(kCashMax));
 }
 
 TEST_F(CurrenciesTest, AfterThePlayerDataIsDeletedTheFacadesUseTheNewWallet) {
@@ -120,7 +122,7 @@ TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucce
   ASSERT_TRUE(first.returned);
   ASSERT_GT(first.winnings, 0);
   // Nothing was credited and no score of 0 went out in place of a balance: the winnings stay owed.
-  EXPECT_TRUE(zelko::Leaderboard::SubmittedScores().empty());
+  EXPECT_TRUE(leaderboard_.Scores().empty());
   EXPECT_EQ(zelko::GrantJournal::OpenEntries().size(), 1u);
   const GameRecord second = PlayGame(GameMode::Mode24_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(second.returned);
@@ -133,9 +135,8 @@ TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucce
   Restart();
   EXPECT_EQ(Cash::Value(), first.winnings + second.winnings);
   EXPECT_TRUE(zelko::GrantJournal::OpenEntries().empty());
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score,
-            static_cast<uint64_t>(first.winnings + second.winnings));
+  ASSERT_FALSE(leaderboard_.Scores().empty());
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(first.winnings + second.winnings));
 }
 
 TEST_F(CurrenciesTest, ThePlayerFacadeForwardsToTheProfile) {

@@ -13,6 +13,7 @@
 #include "platform/ui/FlowPopup.h"
 #include "player/UserCurrency.h"
 #include "game/GameFixture.h"
+#include "support/LeaderboardRecorder.h"
 #include "support/TrackingProbe.h"
 
 namespace game_test {
@@ -20,7 +21,10 @@ namespace {
 
 constexpr double kDt = 0.25;
 
-class GameFlowTest : public GameTest {};
+class GameFlowTest : public GameTest {
+ protected:
+  test_support::LeaderboardRecorder leaderboard_;
+};
 
 TEST_F(GameFlowTest, A16CaseGamePlaysFourRoundsAndPaysThePersonalCaseAfterTheLastNoDeal) {
   EXPECT_FALSE(gc()->lastDeal->gameObject()->activeSelf());
@@ -48,9 +52,9 @@ TEST_F(GameFlowTest, A16CaseGamePlaysFourRoundsAndPaysThePersonalCaseAfterTheLas
   EXPECT_TRUE(gc()->lastDeal->gameObject()->activeSelf());
   EXPECT_EQ(gc()->lastDeal->text(), "Last Deal:  " + GameUIManager::FormatMoney(game.winnings, true));
   EXPECT_EQ(platform::PlayerPrefs::GetInt("LastDeal", -1), game.winnings);
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().leaderboardId, "LUMERA_VOX");
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score, static_cast<uint64_t>(Cash::Value()));
+  ASSERT_FALSE(leaderboard_.writes().empty());
+  EXPECT_EQ(leaderboard_.writes().back().leaderboardIds, std::vector<std::string>{"LUMERA_VOX"});
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(Cash::Value()));
   EXPECT_TRUE(gc()->mainMenuTitle->activeSelf());
   EXPECT_FALSE(gc()->winnningPopup->activeSelf());
   // The next game of the mode uses the next entry of its rate list.
@@ -129,7 +133,7 @@ TEST_F(GameFlowTest, TheWayBackCreditsTheWinningsOnceHoweverOftenItIsPressed) {
   gc()->BackToMain();
   Advance(8, kDt);
   EXPECT_EQ(Cash::Value() - before, winnings);
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().size(), 1u);
+  EXPECT_EQ(leaderboard_.Scores().size(), 1u);
   EXPECT_TRUE(gc()->mainMenu->activeSelf());
 }
 
