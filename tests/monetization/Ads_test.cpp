@@ -12,6 +12,7 @@
 #include "platform/PlayerPrefs.h"
 #include "platform/Screen.h"
 #include "platform/ads/AdmobBridge.h"
+#include "platform/ads/AmazonAds.h"
 #include "platform/ads/IronSourceSdk.h"
 #include "platform/ads/MaxSdk.h"
 
@@ -65,6 +66,39 @@ TEST_F(AdsTest, InitBuildsEnabledNetworksAndConfiguredFormats) {
   EXPECT_FALSE(Ads::GetAdsNetworkConfig(AdsNetworkID::FB_INSTANT).has_value());
   EXPECT_FALSE(Ads::IsAvailable(AdsType::REWARDED)) << "nothing loaded yet";
   EXPECT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }, 1));
+}
+
+TEST_F(AdsTest, TheShippedConfigurationBuildsEveryAdapterAndItsWaterfalls) {
+  Sim("ironsrc", AdFormat::Rewarded).fill = false;
+  Ads::Init();  // the ThirdPartyConfig asset as shipped
+  EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
+  ASSERT_EQ(Ads::Ins()->adsNetworks.size(), 3u);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[0].first, AdsNetworkID::IRONSRC);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[1].first, AdsNetworkID::APPLOVIN);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[2].first, AdsNetworkID::ADMOB);
+  auto names = [](AdsType type) {
+    std::vector<std::string> out;
+    for (const auto& d : Ads::GetAdsController(type)->displayers()) out.push_back(d->NetworkName());
+    return out;
+  };
+  EXPECT_EQ(names(AdsType::REWARDED), (std::vector<std::string>{"ironsrc", "applovin"}));
+  EXPECT_EQ(names(AdsType::INTERSTITIAL), (std::vector<std::string>{"applovin", "ironsrc"}));
+  EXPECT_EQ(names(AdsType::APP_OPEN), std::vector<std::string>{"admob"});
+  EXPECT_EQ(Ads::GetAdsController(AdsType::BANNER), nullptr) << "the game asks for no banner";
+  ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED) && Ads::IsAvailable(AdsType::INTERSTITIAL); }, 3));
+  // ironSource's interstitial bids through Amazon with the shipped slot.
+  ASSERT_FALSE(platform::AmazonAds::Requests().empty());
+  EXPECT_EQ(platform::AmazonAds::Requests()[0].slotId, "lumeravox-aps-interstitial");
+  EXPECT_EQ(platform::AmazonAds::settings().appKey, "lumeravox-aps");
+  // ironSource has no rewarded video: MAX serves the rewarded ad.
+  std::vector<bool> results;
+  Ads::ShowRewardAds([&](bool r) { results.push_back(r); });
+  ASSERT_TRUE(AdvanceUntil(AdOnScreen, 1));
+  EXPECT_EQ(NetworkOnScreen(), "applovin");
+  ASSERT_TRUE(ClickClose());
+  EXPECT_EQ(results, std::vector<bool>{true});
+  ASSERT_TRUE(AdvanceUntil([] { return platform::AdmobBridge::AppOpen() != nullptr; }, 1)) << "the bridge has its app-open unit";
+  EXPECT_EQ(platform::AdmobBridge::AppOpen()->adUnit(), "lumeravox-app-open");
 }
 
 TEST_F(AdsTest, WithAdsOffNothingIsBuiltAndEveryRequestIsRefused) {
