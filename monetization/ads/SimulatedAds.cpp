@@ -117,16 +117,7 @@ void SimulatedFullScreenAd::Load() { unit_->Load(); }
 void SimulatedFullScreenAd::Show() { unit_->Show(); }
 
 void SimulatedFullScreenAd::OnClosed(bool earned) {
-  const bool rewarded = Type() != AdsType::INTERSTITIAL;
-  if (rewarded) {
-    if (earned)
-      onAdsShowCompleted();
-    else
-      onAdsCancel();
-  }
-  onAdsHide();
-  Ads::ResumeGame();
-  Ads::UpdateShowAdsComplete(Type(), rewarded ? earned : true);
+  ReportClosed(earned);
   Load();
 }
 

@@ -14,7 +14,6 @@
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/JavaRuntime.h"
-#include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/NativeMessages.h"
 

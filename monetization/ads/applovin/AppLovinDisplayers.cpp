@@ -140,13 +140,7 @@ void AppLovinRewardAds::Init() {
   connections_.push_back(C::Rewarded::OnAdHiddenEvent.Connect([this](const std::string&, const MaxAdInfo&) {
     if (!showing_) return;  // its show already ended
     showing_ = false;
-    if (videoCompleted)
-      onAdsShowCompleted();
-    else
-      onAdsCancel();
-    onAdsHide();
-    Ads::ResumeGame();
-    Ads::UpdateShowAdsComplete(AdsType::REWARDED, videoCompleted);
+    ReportClosed(videoCompleted);
     Load();
   }));
   connections_.push_back(C::Rewarded::OnAdRevenuePaidEvent.Connect(&AppLovinAds::OnAdRevenuePaid));

@@ -153,15 +153,7 @@ void IronSourceRewardAds::Init() {
   }));
   connections_.push_back(
       IronSourceEvents::onRewardedVideoAdRewardedEvent.Connect([this](const std::string&) { videoCompleted = true; }));
-  connections_.push_back(IronSourceEvents::onRewardedVideoAdClosedEvent.Connect([this] {
-    if (videoCompleted)
-      onAdsShowCompleted();
-    else
-      onAdsCancel();
-    onAdsHide();
-    Ads::ResumeGame();
-    Ads::UpdateShowAdsComplete(AdsType::REWARDED, videoCompleted);
-  }));
+  connections_.push_back(IronSourceEvents::onRewardedVideoAdClosedEvent.Connect([this] { ReportClosed(videoCompleted); }));
   connections_.push_back(IronSourceEvents::onRewardedVideoAdShowFailedEvent.Connect([this](const IronSourceError&) {
     onAdsShowFailed();
     onAdsHide();
