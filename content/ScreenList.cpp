@@ -23,18 +23,10 @@ std::string& Chosen() {
   return chosen;
 }
 
+// The whole column stays in view whatever the window's shape; a wider or taller window shows more
+// background around it.
 platform::GameObject* BuildCanvas(const std::string& name, int sortingOrder) {
-  auto* object = platform::GameObject::Create(name);
-  platform::RectTransform::Of(object);
-  auto* canvas = object->AddComponent<platform::Canvas>();
-  canvas->sortingOrder = sortingOrder;
-  auto* scaler = object->AddComponent<platform::CanvasScaler>();
-  scaler->uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {ScreenList::kColumnWidth, ScreenList::kColumnHeight};
-  // The whole column stays in view whatever the window's shape; a wider or taller window shows more
-  // background around it.
-  scaler->screenMatchMode = platform::CanvasScaler::ScreenMatchMode::Expand;
-  return object;
+  return MakeCanvas(name, sortingOrder, {ScreenList::kColumnWidth, ScreenList::kColumnHeight}, true);
 }
 
 void BuildDevScene() {

@@ -14,7 +14,6 @@
 #include "ui/navigation/BaseNavigationListener.h"
 #include "ui/navigation/NavigationScrollHandler.h"
 #include "ui/navigation/UINavigationTrigger.h"
-#include "ui/widgets/UISwitcher.h"
 #include "ui/widgets/UITab.h"
 
 namespace content {
@@ -85,24 +84,9 @@ void RegisterPopup() {
 }
 
 zelko::UITabItem* Place(const std::string& name, platform::GameObject* labels, float left, UITabContent* panel) {
-  auto* object = platform::GameObject::Create(name, labels);
-  kit::TopLeft(object, left, 0, {200, 76});
-  auto* image = AddImage(object, "w_tab", {1, 1, 1, 0.001f});
-  auto* button = object->AddComponent<platform::Button>();
-  button->targetGraphic = Ref<platform::Graphic>(image);
-  auto* item = object->AddComponent<zelko::UITabItem>();
-  item->button = Ref<platform::Button>(button);
-  item->tabContent = Ref<UITabContent>(panel);
-  auto* text = Stretch("Label", object);
-  AddText(text, name, 30, platform::TextAnchor::MiddleCenter, kit::kMuted);
-  auto* switcher = object->AddComponent<zelko::UISwitcher>();
-  auto* look = text->AddComponent<zelko::UISwitchTextTarget>();
-  look->on = "<color=#1B1F3B><b>" + name + "</b></color>";
-  look->off = name;
-  switcher->targets.push_back(Ref<zelko::UISwitchTarget>(look));
-  item->switcher = Ref<zelko::UISwitcher>(switcher);
+  zelko::UITabItem* item = kit::TabItem(name, labels, left, {200, 76}, name, panel, "w_tab");
   // Opened by the game event "GoToTab" + its name.
-  auto* listener = object->AddComponent<NavigationTabItem>();
+  auto* listener = item->gameObject()->AddComponent<NavigationTabItem>();
   listener->tabItem = Ref<zelko::UITabItem>(item);
   listener->Reset();
   return item;

@@ -2,6 +2,8 @@
 
 #include "content/SceneBuild.h"
 #include "platform/ui/Image.h"
+#include "ui/widgets/UISwitcher.h"
+#include "ui/widgets/UITab.h"
 
 namespace content::kit {
 
@@ -49,6 +51,30 @@ platform::Button* Pill(const std::string& name, platform::GameObject* parent, fl
     AddText(Stretch("Label", object), label, 28, platform::TextAnchor::MiddleCenter, {0.12f, 0.1f, 0.05f, 1});
   if (onClick) button->onClick.Add(std::move(onClick));
   return button;
+}
+
+zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
+                          const std::string& label, UITabContent* panel, const std::string& sprite) {
+  auto* object = platform::GameObject::Create(name, labels);
+  TopLeft(object, left, 0, size);
+  auto* image = AddImage(object, sprite, {1, 1, 1, 0.001f});
+  auto* button = object->AddComponent<platform::Button>();
+  button->targetGraphic = platform::Ref<platform::Graphic>(image);
+  auto* item = object->AddComponent<zelko::UITabItem>();
+  item->button = platform::Ref<platform::Button>(button);
+  item->tabContent = platform::Ref<UITabContent>(panel);
+  if (!label.empty()) {
+    auto* text = Stretch("Label", object);
+    AddText(text, label, 30, platform::TextAnchor::MiddleCenter, kMuted);
+    auto* switcher = object->AddComponent<zelko::UISwitcher>();
+    auto* look = text->AddComponent<zelko::UISwitchTextTarget>();
+    // Dark on the gold cursor.
+    look->on = "<color=#1B1F3B><b>" + label + "</b></color>";
+    look->off = label;
+    switcher->targets.push_back(platform::Ref<zelko::UISwitchTarget>(look));
+    item->switcher = platform::Ref<zelko::UISwitcher>(switcher);
+  }
+  return item;
 }
 
 }  // namespace content::kit

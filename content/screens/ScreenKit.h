@@ -13,6 +13,11 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
+class UITabContent;
+namespace zelko {
+class UITabItem;
+}
+
 namespace content::kit {
 
 inline const platform::Color kInk{0.95f, 0.96f, 1.0f, 1};
@@ -38,6 +43,11 @@ platform::Text* Caption(const std::string& name, platform::GameObject* parent, f
 platform::Button* Pill(const std::string& name, platform::GameObject* parent, float left, float top,
                        platform::Vector2 size, const std::string& label, std::function<void()> onClick = {},
                        const std::string& sprite = "w_pill");
+
+// An item of a tab bar at `left` along the top of `labels`: a button, over a label (none when `label`
+// is empty) whose switcher shows the selection in bold.
+zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
+                          const std::string& label, UITabContent* panel, const std::string& sprite);
 
 // A vertical scroll area over the whole parent; its content (returned) is `height` tall, pinned to the
 // top. `Ext` picks the scroll view's class.

@@ -23,7 +23,7 @@ using zelko::UISwitcher;
 
 void BuildLamp(platform::GameObject* body) {
   auto* card = kit::Card("Lamp", body, 24, 300, "A switcher and its targets");
-  kit::Caption("Hint", card, 28, 62, {620, 40}, "Each target shows the change, then the switch is told.", 24,
+  kit::Caption("Hint", card, 28, 62, {620, 40}, "Every target shows a change first.", 24,
                platform::TextAnchor::MiddleLeft, kit::kMuted);
   auto* button = kit::Pill("LampSwitch", card, 28, 130, {300, 110}, "", {}, "w_switch");
   auto* switcher = button->gameObject()->AddComponent<zelko::UISwitcherButton>();

@@ -11,7 +11,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "ui/widgets/UIPages.h"
-#include "ui/widgets/UISwitcher.h"
 #include "ui/widgets/UITab.h"
 
 namespace content {
@@ -19,31 +18,6 @@ namespace {
 
 using platform::Ref;
 using zelko::UITabItem;
-
-// An item of a bar: a button over a label, with a switcher whose text target shows the selection.
-UITabItem* MakeItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
-                    const std::string& label, UITabContent* panel, const std::string& sprite) {
-  auto* object = platform::GameObject::Create(name, labels);
-  kit::TopLeft(object, left, 0, size);
-  auto* image = AddImage(object, sprite, {1, 1, 1, 0.001f});
-  auto* button = object->AddComponent<platform::Button>();
-  button->targetGraphic = Ref<platform::Graphic>(image);
-  auto* item = object->AddComponent<UITabItem>();
-  item->button = Ref<platform::Button>(button);
-  item->tabContent = Ref<UITabContent>(panel);
-  if (!label.empty()) {
-    auto* text = Stretch("Label", object);
-    AddText(text, label, 30, platform::TextAnchor::MiddleCenter, kit::kMuted);
-    auto* switcher = object->AddComponent<zelko::UISwitcher>();
-    auto* look = text->AddComponent<zelko::UISwitchTextTarget>();
-    // Dark on the gold cursor.
-    look->on = "<color=#1B1F3B><b>" + label + "</b></color>";
-    look->off = label;
-    switcher->targets.push_back(Ref<zelko::UISwitchTarget>(look));
-    item->switcher = Ref<zelko::UISwitcher>(switcher);
-  }
-  return item;
-}
 
 void BuildBoards(platform::GameObject* content) {
   auto* card = kit::Card("Boards", content, 24, 500, "A tab bar");
@@ -82,7 +56,7 @@ void BuildBoards(platform::GameObject* content) {
       for (int at = static_cast<int>(score.size()) - 3; at > 0; at -= 3) score.insert(static_cast<size_t>(at), ",");
       kit::Caption("Score", row, 380, 6, {216, 44}, score, 28, platform::TextAnchor::MiddleRight);
     }
-    MakeItem(boards[b], labels, 208.0f * b, {200, 76}, boards[b], panel, "w_tab");
+    kit::TabItem(boards[b], labels, 208.0f * b, {200, 76}, boards[b], panel, "w_tab");
   }
   auto* tab = bar->AddComponent<zelko::UITab>();
   tab->labelContainer = Ref<platform::RectTransform>(platform::RectTransform::Of(labels));
@@ -133,7 +107,7 @@ void BuildPages(platform::GameObject* content) {
     auto* text = Stretch("Text", face);
     platform::RectTransform::Of(text)->set_offsetMax({0, -190});
     AddText(text, pages[i].text, 30, platform::TextAnchor::MiddleCenter, platform::Color::white());
-    auto* item = MakeItem("Dot" + std::to_string(i + 1), dots, 70.0f * i + 5, {40, 40}, "", panel, "w_dot");
+    auto* item = kit::TabItem("Dot" + std::to_string(i + 1), dots, 70.0f * i + 5, {40, 40}, "", panel, "w_dot");
     item->gameObject()->GetComponent<platform::Image>()->set_color({0.55f, 0.6f, 0.78f, 1});
   }
   auto* book = pagesObject->AddComponent<zelko::UIPages>();

@@ -253,9 +253,16 @@ const bool kLayoutRegistered = [] {
   return true;
 }();
 
+bool& DimensionsPending() {
+  static bool pending = false;
+  return pending;
+}
+
 }  // namespace
 
 bool LayoutRebuilder::IsRebuildingLayout() { return RebuildDepth() > 0; }
+
+void LayoutRebuilder::CheckDimensionsWhenDone() { DimensionsPending() = true; }
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
   (void)kLayoutRegistered;
@@ -290,15 +297,24 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (ILayoutController::LiveCount() == 0) return;
   std::vector<std::pair<std::shared_ptr<Object>, RectTransform*>> roots;
   for (RectTransform* rt : LayoutRoots(rect->gameObject())) roots.emplace_back(rt->shared_from_this(), rt);
-  struct Depth {
-    Depth() { ++RebuildDepth(); }
-    ~Depth() { --RebuildDepth(); }
-  } depth;
-  for (int axis = 0; axis < 2; ++axis) {
-    for (const auto& [hold, root] : roots)
-      if (IsAlive(root)) CalculatePass(root, axis);
-    for (const auto& [hold, root] : roots)
-      if (IsAlive(root)) ControlPass(root, axis);
+  {
+    struct Depth {
+      Depth() { ++RebuildDepth(); }
+      ~Depth() { --RebuildDepth(); }
+    } depth;
+    for (int axis = 0; axis < 2; ++axis) {
+      for (const auto& [hold, root] : roots)
+        if (IsAlive(root)) CalculatePass(root, axis);
+      for (const auto& [hold, root] : roots)
+        if (IsAlive(root)) ControlPass(root, axis);
+    }
+    // What the passes resized is told before the rebuild ends, so listeners see it still running; what
+    // they resize in turn is told again, a few rounds at most.
+    if (RebuildDepth() == 1)
+      for (int round = 0; round < 8 && DimensionsPending(); ++round) {
+        DimensionsPending() = false;
+        IRectDimensionsListener::CheckAll();
+      }
   }
 }
 

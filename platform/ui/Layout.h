@@ -136,6 +136,8 @@ class LayoutRebuilder {
   static void MarkLayoutForRebuild(RectTransform* rect);
   // A request not yet covered by a rebuild.
   static bool IsMarkedForRebuild(const RectTransform* rect);
+  // Tells the dimension listeners of the rebuild's changes at the end of the outermost rebuild.
+  static void CheckDimensionsWhenDone();
 };
 
 // What a layout controller drives of a rectangle. A record for tools and tests; the layout itself does

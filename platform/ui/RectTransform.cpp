@@ -7,6 +7,7 @@
 
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
 
 namespace platform {
 namespace {
@@ -32,9 +33,12 @@ bool Listed(IRectDimensionsListener* listener) {
   return std::find(all.begin(), all.end(), listener) != all.end();
 }
 
-// After a change that may resize rectangles.
+// After a change that may resize rectangles. A layout rebuild resizes many at once: its changes are
+// looked at once, when it ends.
 void SizeMayHaveChanged() {
-  if (IRectDimensionsListener::AnyLive()) IRectDimensionsListener::CheckAll();
+  if (!IRectDimensionsListener::AnyLive()) return;
+  if (LayoutRebuilder::IsRebuildingLayout()) LayoutRebuilder::CheckDimensionsWhenDone();
+  else IRectDimensionsListener::CheckAll();
 }
 
 }  // namespace

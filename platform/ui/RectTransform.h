@@ -89,10 +89,10 @@ class RectTransform : public CopyableComponent {
 };
 
 // A component told when the size of its object's rectangle changes: after any change of a rectangle's
-// size or anchors (its own or a parent's, layouts included) and after each canvas rebuild, every
-// active listener whose rectangle's size differs from the one it last saw is told, once per change; the
-// first look counts as a change. A listener that resizes its own rectangle from the call is told again
-// from inside it.
+// size or anchors (its own or a parent's) and after each layout rebuild (which tells its changes at
+// its end, while it still counts as running), every active listener whose rectangle's size differs from the one it last saw is told,
+// once per change; the first look counts as a change. A listener that resizes its own rectangle from
+// the call is told again from inside it.
 class IRectDimensionsListener {
  public:
   virtual ~IRectDimensionsListener() { Forget(this); }

@@ -129,8 +129,30 @@ TEST_F(UiControls, ADragReachesTheNearestObjectWithTheDragCallbacksWithTheTravel
 class SizeWatcher : public CopyableComponent, public IRectDimensionsListener {
  public:
   int calls = 0;
-  void OnRectTransformDimensionsChange() override { ++calls; }
+  int duringRebuild = 0;
+  void OnRectTransformDimensionsChange() override {
+    ++calls;
+    duringRebuild += LayoutRebuilder::IsRebuildingLayout() ? 1 : 0;
+  }
 };
+
+TEST_F(UiControls, ARectangleALayoutResizesIsToldOnceAtTheEndOfTheRebuild) {
+  auto* column = MakeRect("Column", root_, {300, 600});
+  auto* layout = column->gameObject()->AddComponent<VerticalLayoutGroup>();
+  layout->childForceExpandHeight = true;
+  auto* row = MakeRect("Row", column->gameObject(), {10, 10});
+  MakeRect("Other", column->gameObject(), {10, 10});
+  Step();
+  auto* watcher = row->gameObject()->AddComponent<SizeWatcher>();
+  Step();
+  const int before = watcher->calls;
+  column->set_sizeDelta({300, 800});
+  EXPECT_EQ(watcher->calls, before) << "the row is resized by the layout, in the next rebuild";
+  Step();
+  EXPECT_EQ(watcher->calls, before + 1) << "once, though the rebuild set its size on both axes";
+  EXPECT_EQ(watcher->duringRebuild, watcher->calls) << "told while the rebuild still runs";
+  EXPECT_FLOAT_EQ(row->rect().height, 400);
+}
 
 TEST_F(UiControls, ARectangleIsToldWhenItsSizeChangesAndOnlyThen) {
   auto* parent = MakeRect("Parent", root_, {400, 400});

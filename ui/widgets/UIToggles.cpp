@@ -8,6 +8,16 @@
 
 namespace zelko {
 
+namespace {
+
+// Silence or full volume, over the toggles' half second.
+void FadeTo(const std::string& param, bool on, float duration) {
+  if (on) SoundMixer::ToUnmute(param, duration);
+  else SoundMixer::ToMute(param, duration);
+}
+
+}  // namespace
+
 void UIBaseToggle::Awake() {
   run_.button = platform::Ref<platform::Button>(GetComponent<platform::Button>());
   if (platform::Button* b = run_.button.get())
@@ -40,20 +50,14 @@ void UIHapticToggle::set_Value(bool value) { UserData::set_HapticOn(value); }
 
 bool UIMusicToggle::Value() const { return UserData::MusicOn(); }
 void UIMusicToggle::set_Value(bool value) { UserData::set_MusicOn(value); }
-void UIMusicToggle::OnStateChanged(bool value) {
-  if (value) SoundMixer::ToUnmute(SoundMixer::MusicParam(), kFadeDuration);
-  else SoundMixer::ToMute(SoundMixer::MusicParam(), kFadeDuration);
-}
+void UIMusicToggle::OnStateChanged(bool value) { FadeTo(SoundMixer::MusicParam(), value, kFadeDuration); }
 void UIMusicToggle::Reset() {
   if (auto* object = gameObject()) object->set_name("UIMusicToggle");
 }
 
 bool UISoundToggle::Value() const { return UserData::SfxOn(); }
 void UISoundToggle::set_Value(bool value) { UserData::set_SfxOn(value); }
-void UISoundToggle::OnStateChanged(bool value) {
-  if (value) SoundMixer::ToUnmute(SoundMixer::SfxParam(), kFadeDuration);
-  else SoundMixer::ToMute(SoundMixer::SfxParam(), kFadeDuration);
-}
+void UISoundToggle::OnStateChanged(bool value) { FadeTo(SoundMixer::SfxParam(), value, kFadeDuration); }
 void UISoundToggle::Reset() {
   if (auto* object = gameObject()) object->set_name("UISoundToggle");
 }

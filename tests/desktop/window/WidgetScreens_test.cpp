@@ -34,14 +34,21 @@ class WidgetScreensTest : public GameWindowTest {
     Localization::SetCurrentLanguage("English");
     GameWindowTest::TearDown();
   }
-  // Boots as the app does with --screen `name`, until the screen is shown.
-  void Open(const std::string& name) {
+  // Boots as the app does with --screen `name`, until the screen is shown; without `boot` the screen's
+  // scene is loaded at once (the screens here need nothing of the boot but the localisation tables).
+  void Open(const std::string& name, bool boot = false) {
     ASSERT_TRUE(content::ScreenList::Select(name));
+    if (!boot) {
+      Localization::Initialize();
+      ASSERT_TRUE(SceneManager::LoadScene(content::ScreenList::kSceneName));
+      game_->StepFrames(3, kDt);
+      return;
+    }
     ASSERT_TRUE(SceneManager::LoadScene("Boot"));
     ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
                                  60, kDt))
         << "the boot did not reach the screen";
-    game_->StepSeconds(1);
+    game_->StepSeconds(1, kDt);
   }
   template <class T>
   static T* Get(const std::string& path) {
@@ -76,8 +83,27 @@ class WidgetScreensTest : public GameWindowTest {
   }
 };
 
+// Every screen of the list opens, builds without an error and draws something; screens that later
+// issues add are covered here from the day they are listed.
+TEST_F(WidgetScreensTest, EveryListedScreenOpens) {
+  for (const content::DevScreen& screen : content::ScreenList::All()) {
+    SCOPED_TRACE(screen.name);
+    log_.Clear();
+    Open(screen.name);
+    game_->StepFrames(5, kDt);
+    auto* body = GameObject::Find(kBody.substr(0, kBody.size() - 1));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->children().empty());
+    EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
+    const auto frame = game_->Capture();
+    ASSERT_TRUE(frame);
+    EXPECT_GT(Summarize(*frame).colours, 20) << "not blank";
+    EXPECT_FALSE(game_->Screenshot("list-" + screen.name).empty());
+  }
+}
+
 TEST_F(WidgetScreensTest, Switchers) {
-  Open("switchers");
+  Open("switchers", true);
   ExpectColumnInView();
   auto* lamp = Get<zelko::UISwitcherButton>(kBody + "Lamp/LampSwitch");
   ASSERT_NE(lamp, nullptr);
@@ -111,7 +137,7 @@ TEST_F(WidgetScreensTest, TabsAndPages) {
   EXPECT_EQ(tab->CurrTabIndex(), 0);
   ASSERT_TRUE(ClickPath(boards + "Labels/Weekly"));
   EXPECT_EQ(tab->CurrTabIndex(), 1);
-  game_->StepSeconds(0.7);
+  game_->StepSeconds(0.7, kDt);
   EXPECT_NEAR(At(boards + "Cursor")->center().x, At(boards + "Labels/Weekly")->center().x, 1) << "the cursor glided over";
 
   const std::string book = "Scroll/Content/Pages/Book";
@@ -120,14 +146,14 @@ TEST_F(WidgetScreensTest, TabsAndPages) {
   const auto area = At(book + "/Contents");
   ASSERT_TRUE(area);
   game_->Drag(area->center(), area->center() - Vector2{area->width * 0.4f, 0}, 8);
-  game_->StepSeconds(0.7);
+  game_->StepSeconds(0.7, kDt);
   EXPECT_EQ(pages->CurrTabIndex(), 1) << "a drag over 0.2 of the page goes to the next page";
   game_->Drag(area->center(), area->center() - Vector2{area->width * 0.1f, 0}, 8);
-  game_->StepSeconds(0.7);
+  game_->StepSeconds(0.7, kDt);
   EXPECT_EQ(pages->CurrTabIndex(), 1) << "a short pull springs back";
   EXPECT_NEAR(At(book + "/Contents/Page2")->center().x, area->center().x, 1);
   ASSERT_TRUE(ClickPath(book + "/Labels/Dot4"));
-  game_->StepSeconds(0.7);
+  game_->StepSeconds(0.7, kDt);
   EXPECT_EQ(pages->CurrTabIndex(), 3);
   EXPECT_EQ(Get<Text>(kBody + "Scroll/Content/Pages/Status")->text(), "Page 4 of 4");
   Shots("screen-tabs");
@@ -135,7 +161,7 @@ TEST_F(WidgetScreensTest, TabsAndPages) {
   // Up and down over the pages moves the list around them.
   const float top = At("Scroll/Content")->yMax();
   game_->Drag(area->center(), area->center() + Vector2{0, 150}, 8);
-  game_->StepSeconds(1);
+  game_->StepSeconds(1, kDt);
   EXPECT_GT(At("Scroll/Content")->yMax(), top + 50) << "the vertical drag went to the list";
   EXPECT_EQ(pages->CurrTabIndex(), 3);
   EXPECT_FALSE(game_->Screenshot("screen-tabs-scrolled").empty());
@@ -147,7 +173,7 @@ TEST_F(WidgetScreensTest, TogglesAndSmallWidgets) {
   ASSERT_TRUE(zelko::UserData::MusicOn());
   ASSERT_TRUE(ClickPath(c + "Toggles/MusicToggle"));
   EXPECT_FALSE(zelko::UserData::MusicOn());
-  game_->StepSeconds(0.7);
+  game_->StepSeconds(0.7, kDt);
   EXPECT_FLOAT_EQ(zelko::SoundMixer::GetVolume(zelko::SoundMixer::MusicParam()), zelko::SoundMixer::kMuted);
   EXPECT_EQ(Get<Text>(kBody + c + "Toggles/MusicVolume")->text(), "volume -80 dB");
   EXPECT_EQ(Get<Text>(kBody + c + "Toggles/MusicToggle/State")->text(), "OFF");
@@ -173,7 +199,7 @@ TEST_F(WidgetScreensTest, TogglesAndSmallWidgets) {
   ASSERT_TRUE(view);
   for (int i = 0; i < 2; ++i) {
     game_->Drag(view->center() - Vector2{0, 300}, view->center() + Vector2{0, 300}, 10);
-    game_->StepSeconds(1);
+    game_->StepSeconds(1, kDt);
   }
   std::string frenchPath;
   for (const auto& child : GameObject::Find(kBody + c + "Languages/List/Content")->children())
@@ -187,7 +213,7 @@ TEST_F(WidgetScreensTest, TogglesAndSmallWidgets) {
   EXPECT_EQ(zelko::UserData::Language(), "fr");
   EXPECT_EQ(Get<Text>(kBody + c + "Languages/Greeting")->text(), "Bonjour ! Choisissez une langue.");
   ASSERT_TRUE(ClickPath(c + "Update/Simulate"));
-  game_->StepSeconds(2);
+  game_->StepSeconds(2, kDt);
   EXPECT_TRUE(GameObject::Find(kBody + c + "Update/Progress/Track/Fill")) << "the bar shows while downloading";
   Shots("screen-toggles-lower");
 }
@@ -200,7 +226,7 @@ TEST_F(WidgetScreensTest, InAppNavigation) {
   EXPECT_EQ(tab->CurrTabIndex(), 0);
 
   ASSERT_TRUE(ClickPath("Paths/FindReward"));
-  game_->StepSeconds(2);
+  game_->StepSeconds(2, kDt);
   EXPECT_EQ(tab->CurrTabIndex(), 2) << "the path opened the rewards";
   const std::string row = places + "/Contents/RewardsPlace/Scroll/Content/Reward9";
   ASSERT_TRUE(GameObject::Find(kBody + row + "/Found")) << "and found reward 9";
@@ -214,21 +240,21 @@ TEST_F(WidgetScreensTest, InAppNavigation) {
   Shots("screen-navigation");
 
   ASSERT_TRUE(ClickPath("Paths/OpenPopup"));
-  game_->StepSeconds(0.5);
+  game_->StepSeconds(0.5, kDt);
   EXPECT_TRUE(GameObject::Find("MasterCanvas/NavigationDemoPopup(Clone)/Panel"));
   EXPECT_FALSE(game_->Screenshot("screen-navigation-popup").empty());
   // The popup covers the paths: its own button closes it, and a path closes it too.
   ASSERT_TRUE(ClickWhenReachable("MasterCanvas/NavigationDemoPopup(Clone)/Panel/Close", 5));
-  game_->StepSeconds(0.5);
+  game_->StepSeconds(0.5, kDt);
   ASSERT_TRUE(ClickPath("Paths/BuyGemsPath"));
-  game_->StepSeconds(2);
+  game_->StepSeconds(2, kDt);
   EXPECT_EQ(tab->CurrTabIndex(), 1);
   EXPECT_EQ(Get<Text>(kBody + places + "/Contents/ShopPlace/Gems")->text(), "Gems: 50") << "the path pressed the button";
   EXPECT_FALSE(game_->Screenshot("screen-navigation-shop").empty());
 
   log_.Clear();
   ASSERT_TRUE(ClickPath("Paths/BrokenPath"));
-  game_->StepSeconds(2);
+  game_->StepSeconds(2, kDt);
   EXPECT_EQ(tab->CurrTabIndex(), 2) << "the path stopped at its missing step, before going home";
   EXPECT_TRUE(log_.Contains("navigation 1903120004 ends"));
 }
