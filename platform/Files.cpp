@@ -156,6 +156,21 @@ bool Files::Exists(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
+std::optional<fs::path> Files::KeepAside(const fs::path& path) {
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    auto aside = path;
+    aside += ".damaged-" + std::to_string(n);
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    fs::rename(path, aside, ec);
+    if (!ec) return aside;
+    Log::Error("Files: cannot move " + path.string() + " aside: " + ec.message());
+    return std::nullopt;
+  }
+  Log::Error("Files: cannot move " + path.string() + " aside: too many kept already");
+  return std::nullopt;
+}
+
 bool Files::Delete(const fs::path& path) {
   std::error_code ec;
   auto status = fs::symlink_status(path, ec);

@@ -35,6 +35,9 @@ class Files {
   static bool Exists(const std::filesystem::path& path);
   // True when a file was removed; false when there was none (silently) or removal failed (logged).
   static bool Delete(const std::filesystem::path& path);
+  // Moves a damaged file (or whatever stands at `path`) aside as "<path>.damaged-N", the first free N,
+  // so a new one can start without losing it. The new path, or nullopt (logged) when it could not move.
+  static std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& path);
 };
 
 }  // namespace platform

@@ -69,19 +69,10 @@ struct Ledger {
 
 // A damaged ledger is kept aside under a name of its own, so the store starts again without losing it.
 void KeepDamagedLedger(const std::string& why) {
-  const auto path = LedgerPath();
-  std::error_code ec;
-  for (int n = 1; n < 1000; ++n) {
-    auto aside = path;
-    aside += ".damaged-" + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
-    std::filesystem::rename(path, aside, ec);
-    if (!ec) {
-      Log::Error("Local store: its ledger was unreadable (" + why + "); kept as " + aside.string() +
-                 ", starting a new one");
-      return;
-    }
-    break;
+  if (const auto aside = Files::KeepAside(LedgerPath())) {
+    Log::Error("Local store: its ledger was unreadable (" + why + "); kept as " + aside->string() +
+               ", starting a new one");
+    return;
   }
   Log::Error("Local store: its ledger was unreadable (" + why + ") and could not be kept aside");
 }

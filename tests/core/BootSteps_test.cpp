@@ -3,6 +3,10 @@
 // login pass, and the mutes applied after the login.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "core/audio/SoundMixer.h"
 #include "core/boot/AuthenticateUser.h"
 #include "core/boot/SyncRemoteData.h"
@@ -17,6 +21,7 @@
 #include "online/RemoteDataManager.h"
 #include "platform/Culture.h"
 #include "platform/analytics/FacebookSdk.h"
+#include "platform/Files.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/FirebaseAuth.h"
 #include "platform/firebase/Firestore.h"
@@ -268,6 +273,68 @@ TEST_F(SyncTest, AFailedReadIsTriedAgainAndNeverCreatesTheDocument) {
   ASSERT_TRUE(StepUntil([this] { return completed_ > 0; }));
   EXPECT_TRUE(log_.Contains("Sync Remote Data: reading the cloud document failed (unavailable)"));
   EXPECT_EQ(fb::FirebaseFaults::Calls(fb::FirebaseOperation::DocumentSet), 1);
+}
+
+TEST_F(SyncTest, ADamagedCloudDatabaseIsKeptAsideAndTheDocumentIsWrittenAgainFromTheLocalState) {
+  namespace fs = std::filesystem;
+  struct Damage {
+    const char* name;
+    std::function<void(const fs::path&)> apply;
+  };
+  const auto overwrite = [](const fs::path& file, std::streamoff at, size_t count) {
+    std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
+    out.seekp(at);
+    out << std::string(count, 'x');
+  };
+  const std::vector<Damage> damages = {
+      {"its header overwritten", [&](const fs::path& f) { overwrite(f, 0, 100); }},
+      {"its pages overwritten", [&](const fs::path& f) { overwrite(f, 4096, fs::file_size(f) - 4096); }},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, 1000); }},
+      {"a folder in its place", [](const fs::path& f) {
+         fs::remove(f);
+         fs::create_directory(f);
+       }},
+  };
+  int kept = 0;
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    UserData::SetStat(cloud_test::ids::kLevel, zelko::StatValue(4));
+    completed_ = 0;
+    ASSERT_TRUE(Run(Make<zelko::SyncRemoteData>()));
+    auto doc = zelko::remotedata::RemoteDataManager::Get<zelko::FirestoreUserData>();
+    zelko::remotedata::RemoteDataManager::Update();
+    ASSERT_TRUE(StepUntil([&] { return !doc->Sending() && doc->requests.empty(); }));
+    // Enough documents that the file has pages past its first.
+    for (int i = 0; i < 40; ++i) {
+      auto set = fb::FirebaseFirestore::Document("Others/" + std::to_string(i)).SetAsync({{"pad", std::string(500, 'p')}});
+      ASSERT_TRUE(StepUntil([&] { return set.IsCompleted(); }));
+    }
+    ASSERT_FALSE(Stored().is_null());
+
+    platform::Application::Quit();
+    fb::FirebaseFirestore::Close();  // the damage comes while the app is not running
+    const fs::path file = platform::Files::PersistentDataPath() / "firestore.db";
+    damage.apply(file);
+    Restart();
+    UserData::set_UserId("player-1");
+    zelko::FirebaseManager::Init();
+    ASSERT_TRUE(StepUntil([] { return zelko::FirebaseManager::Initialized(); }));
+    completed_ = 0;
+    ASSERT_TRUE(Run(Make<zelko::SyncRemoteData>()));
+    doc = zelko::remotedata::RemoteDataManager::Get<zelko::FirestoreUserData>();
+    zelko::remotedata::RemoteDataManager::Update();
+    ASSERT_TRUE(StepUntil([&] { return !doc->Sending() && doc->requests.empty(); }));
+
+    EXPECT_EQ(UserData::Stat(cloud_test::ids::kLevel).AsInt(), 4) << "the local progress stays";
+    const auto stored = Stored();
+    ASSERT_FALSE(stored.is_null()) << "the document is written again";
+    EXPECT_EQ(stored["Stats"][std::to_string(cloud_test::ids::kLevel)], 4);
+    ++kept;
+    auto aside = file;
+    aside += ".damaged-" + std::to_string(kept);
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_TRUE(log_.Contains("Firebase (local): the database " + file.string() + " is damaged"));
+  }
 }
 
 TEST_F(BootStepsTest, TheLoginStepCompletesAfterTheLoginPass) {
