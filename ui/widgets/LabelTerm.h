@@ -11,4 +11,8 @@ namespace zelko {
 
 void ShowOnLabel(platform::Text* label, const std::string& textOrTerm);
 
+// The text a prefix or suffix key stands for: nothing for an empty key, else its translation, or the key
+// itself when it has none.
+std::string LocalizedText(const std::string& key);
+
 }  // namespace zelko

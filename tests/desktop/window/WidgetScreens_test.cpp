@@ -259,5 +259,57 @@ TEST_F(WidgetScreensTest, InAppNavigation) {
   EXPECT_TRUE(log_.Contains("navigation 1903120004 ends"));
 }
 
+TEST_F(WidgetScreensTest, RewardsFlyToTheirCountersWhichCountUp) {
+  Open("rewards", true);
+  ExpectColumnInView();
+  const std::string c = "Scroll/Content/";
+  auto* coins = Get<Text>(kBody + c + "Collect/Coins/Value");
+  ASSERT_NE(coins, nullptr);
+  const auto balance = [&] { return std::stoll(coins->text()); };
+  const auto coinIcons = [] {
+    size_t n = 0;
+    for (Image* image : FindObjectsOfType<Image>()) n += image->sprite() == "coinIcon" ? 1 : 0;
+    return n;
+  };
+  const long long before = balance();
+  const size_t still = coinIcons();
+  ASSERT_TRUE(ClickPath(c + "Collect/CollectCoins"));
+  game_->StepSeconds(0.75, kDt);
+  EXPECT_GT(coinIcons(), still) << "the coins are in the air";
+  EXPECT_LT(balance(), before + 50) << "the counter waits for the coins";
+  EXPECT_FALSE(game_->Screenshot("screen-rewards-flight").empty());
+  long long last = balance();
+  for (int i = 0; i < 120; ++i) {
+    game_->StepFrames(1, kDt);
+    EXPECT_GE(balance(), last) << "it only counts up";
+    last = balance();
+  }
+  EXPECT_EQ(balance(), before + 50);
+
+  EXPECT_EQ(Get<Text>(kBody + c + "Prices/Free/Amount")->text(), "Free");
+  EXPECT_EQ(Get<Text>(kBody + c + "Prices/Dear/Amount")->text(), "1,250K");
+  EXPECT_EQ(Get<Text>(kBody + c + "Prices/Dear/Amount")->color(), (Color{1, 0, 0, 1})) << "more than the player has";
+  ASSERT_TRUE(ClickPath(c + "Rewards/Bundle/Reward/Info"));
+  EXPECT_NE(Get<Text>(kBody + c + "Rewards/Tooltip")->text().find("Coin"), std::string::npos);
+  Shots("screen-rewards");
+
+  // Further down: the step fills, its reward is claimed and flies up to the counter.
+  const auto view = At("Scroll");
+  ASSERT_TRUE(view);
+  game_->Drag(view->center() - Vector2{0, 300}, view->center() + Vector2{0, 300}, 10);
+  game_->StepSeconds(1, kDt);
+  EXPECT_FALSE(GameObject::Find(kBody + c + "Step/Node/Claim")->GetComponent<Button>()->interactable());
+  for (int i = 0; i < 7; ++i) ASSERT_TRUE(ClickPath(c + "Step/Advance"));
+  game_->StepSeconds(0.5, kDt);
+  EXPECT_EQ(Get<Text>(kBody + c + "Step/Count")->text(), "10 / 10");
+  EXPECT_EQ(Get<Text>(kBody + c + "Step/Bar/Percent")->text(), "100%");
+  EXPECT_FALSE(GameObject::Find(kBody + c + "Step/Node/Locked"));
+  ASSERT_TRUE(ClickPath(c + "Step/Node/Claim"));
+  game_->StepSeconds(2, kDt);
+  EXPECT_TRUE(GameObject::Find(kBody + c + "Step/Node/Claimed"));
+  EXPECT_EQ(balance(), before + 150) << "paid once";
+  Shots("screen-rewards-lower");
+}
+
 }  // namespace
 }  // namespace desktop_test
