@@ -142,8 +142,9 @@ struct Registry {
       running.push_back(job.abort);
       lock.unlock();
       HttpResponse response = Perform(job.request, *job.abort);
-      if (!*job.abort) Finish(job.id, std::move(response));
       lock.lock();
+      // Told under the lock that also ends its run: whoever sees the answer sees it no longer in flight.
+      if (!*job.abort) Finish(job.id, std::move(response));
       std::erase(running, job.abort);
       if (running.empty()) quiet.notify_all();
     }
