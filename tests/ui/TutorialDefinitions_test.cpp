@@ -2,14 +2,11 @@
 // lookups of the asset.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Resources.h"
-#include "support/EngineFixture.h"
+#include "definitions/DefinitionsFixture.h"
 #include "ui/tutorial/TutorialAsset.h"
 
 using namespace zelko;
@@ -17,21 +14,9 @@ using namespace zelko;
 namespace tutorial_test {
 namespace {
 
-class TutorialDefinitionsTest : public test_support::EngineTest {
+class TutorialDefinitionsTest : public definitions_test::AssetTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    old_root_ = platform::Resources::Root();
-    std::filesystem::create_directories(dir_.path() / "GameAssets");
-    platform::Resources::SetRoot(dir_.path());
-  }
-  void TearDown() override {
-    platform::Resources::SetRoot(old_root_);
-    EngineTest::TearDown();
-  }
-  void WriteAsset(const std::string& text) { std::ofstream(dir_.path() / "GameAssets" / "TutorialAsset.json") << text; }
-
-  std::filesystem::path old_root_;
+  void WriteAsset(const std::string& text) { AssetTest::WriteAsset("TutorialAsset", text); }
 };
 
 TEST_F(TutorialDefinitionsTest, ANewRecordShowsEverythingAndWaitsForNothing) {

@@ -242,24 +242,19 @@ UITutorialDialog* TutorialManager::CreateCustomDialog(const PrefabRef& prefab, u
   return copy;
 }
 
-void TutorialManager::NotifyStepEnter() {
-  const std::shared_ptr<TutorialStep> step = currentStep;
-  if (!step) return;
-  OnTutorialStepEnter.Invoke(step.get());
-  TutorialStepHandlers matching;
-  for (const auto& handler : stepHandlers)
-    if (handler && handler->tutorialStep.stepId == step->id) matching.push_back(handler);
-  for (const auto& handler : matching) handler->onEnter.Invoke(step.get());
-}
+void TutorialManager::NotifyStepEnter() { NotifyStep(OnTutorialStepEnter, &TutorialStepHandler::onEnter); }
 
-void TutorialManager::NotifyStepExit() {
+void TutorialManager::NotifyStepExit() { NotifyStep(OnTutorialStepExit, &TutorialStepHandler::onExit); }
+
+void TutorialManager::NotifyStep(platform::Event<TutorialStep*>& event, platform::SceneEvent<TutorialStep*> TutorialStepHandler::*reaction) {
   const std::shared_ptr<TutorialStep> step = currentStep;
   if (!step) return;
-  OnTutorialStepExit.Invoke(step.get());
+  event.Invoke(step.get());
+  // The handlers of the moment: a reaction that registers or removes handlers changes nothing here.
   TutorialStepHandlers matching;
   for (const auto& handler : stepHandlers)
     if (handler && handler->tutorialStep.stepId == step->id) matching.push_back(handler);
-  for (const auto& handler : matching) handler->onExit.Invoke(step.get());
+  for (const auto& handler : matching) ((*handler).*reaction).Invoke(step.get());
 }
 
 void TutorialManager::CancelStepTimers() {

@@ -145,6 +145,7 @@ class TutorialManager : public SingletonMono<TutorialManager> {
   UITutorialDialog* CreateCustomDialog(const PrefabRef& prefab, uint64_t run);
   void NotifyStepEnter();
   void NotifyStepExit();
+  void NotifyStep(platform::Event<TutorialStep*>& event, platform::SceneEvent<TutorialStep*> TutorialStepHandler::*reaction);
   UITutorialStepFocus* FindStepFocus(int32_t stepId) const;
   void AttachFocusedButton(platform::Button* button);
   void ReleaseFocusedButton();
