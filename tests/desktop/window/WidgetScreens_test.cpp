@@ -19,6 +19,9 @@
 #include "ui/widgets/UIPages.h"
 #include "ui/widgets/UISwitcher.h"
 #include "ui/widgets/UITab.h"
+#include "ui/tutorial/TutorialManager.h"
+#include "ui/tutorial/UITutorialDialog.h"
+#include "ui/tutorial/UITutorialInstruction.h"
 
 using namespace platform;
 
@@ -309,6 +312,87 @@ TEST_F(WidgetScreensTest, RewardsFlyToTheirCountersWhichCountUp) {
   EXPECT_TRUE(GameObject::Find(kBody + c + "Step/Node/Claimed"));
   EXPECT_EQ(balance(), before + 150) << "paid once";
   Shots("screen-rewards-lower");
+}
+
+// The shipped tour over the tutorial screen, played by clicks: its dialog, the focus with the hand on
+// the buttons it waits for, the hand's drag; then, in a landscape window, reset by its debug button and
+// resumed at its saved step.
+TEST_F(WidgetScreensTest, AGuidedTour) {
+  Open("tutorial", true);
+  ExpectColumnInView();
+  auto* manager = zelko::TutorialManager::Existing();
+  ASSERT_NE(manager, nullptr);
+  const std::string container = "TutorialCanvas/Tutorial/Container/";
+  const auto dialogShown = [manager] { return manager->dialog.get() && manager->dialog->gameObject()->activeInHierarchy(); };
+  const auto next = [&] { return container + manager->dialog->gameObject()->name() + "/Panel/Next"; };
+  ASSERT_TRUE(game_->StepUntil(dialogShown, 5, kDt)) << "the tour starts as the screen opens";
+  EXPECT_EQ(manager->dialog->header->text(), "<b>Welcome to the shop</b>");
+  EXPECT_FALSE(game_->Screenshot("screen-tutorial-dialog-540x960").empty());
+  ASSERT_TRUE(ClickWhenReachable(next(), 5));
+
+  // The focus shrinks onto the gift, the hand points at it and only the gift goes on.
+  ASSERT_TRUE(ClickWhenReachable(kBody + "Shop/Collect", 10));
+  EXPECT_EQ(Get<Text>(kBody + "Shop/Coins")->text(), "Coins: 50");
+  game_->StepSeconds(0.3, kDt);
+  const auto open = At("Shop/Open"), focus = game_->ScreenRect(container + "Focus");
+  ASSERT_TRUE(open && focus);
+  EXPECT_NEAR(focus->center().x, open->center().x, 2) << "the focus came to the chest's button";
+  EXPECT_NEAR(focus->center().y, open->center().y, 2);
+  EXPECT_GT(focus->width, open->width) << "with a margin around it";
+  EXPECT_TRUE(Shown(container + "Hand"));
+  EXPECT_FALSE(Reachable(kBody + "Shop/Collect")) << "the rest of the screen waits under the dim";
+  // The current step's instruction is typed to its end.
+  const auto written = [manager] {
+    auto* instruction = manager->instruction.get();
+    return instruction && manager->currentStep && instruction->instruction() == manager->currentStep->instruction &&
+           !instruction->Writing();
+  };
+  ASSERT_TRUE(game_->StepUntil(written, 10, kDt));
+  EXPECT_FALSE(Shown(container + manager->instruction->gameObject()->name() + "/Box/Continue"))
+      << "no tap on the text goes on here";
+  EXPECT_FALSE(game_->Screenshot("screen-tutorial-focus-540x960").empty());
+  for (int tap = 1; tap <= 3; ++tap) ASSERT_TRUE(ClickWhenReachable(kBody + "Shop/Open", 5)) << "tap " << tap;
+  EXPECT_EQ(Get<Text>(kBody + "Shop/Chest")->text(), "The chest is open: 20 gems inside!");
+
+  // The hand carries the gem to the bag, then the step closes by itself.
+  ASSERT_TRUE(game_->StepUntil(written, 10, kDt));
+  game_->StepSeconds(0.5, kDt);
+  EXPECT_TRUE(Shown(container + "Hand"));
+  EXPECT_FALSE(game_->Screenshot("screen-tutorial-hand-540x960").empty());
+  ASSERT_TRUE(game_->StepUntil(dialogShown, 6, kDt));
+  ASSERT_TRUE(ClickWhenReachable(next(), 5));
+  game_->StepFrames(2, kDt);
+  EXPECT_FALSE(manager->IsTutorialPlaying());
+  EXPECT_EQ(Get<Text>(kBody + "Tour/Status")->text(), "The tour is played");
+  ASSERT_TRUE(ClickPath("Tour/AddCoins"));
+  game_->StepFrames(2, kDt);
+  EXPECT_EQ(Get<Text>(kBody + "Tour/Wallet")->text(), "Wallet: 100000 coins") << "the debug coins";
+
+  // Landscape: reset by the debug button, started again, resumed at the chest.
+  SDL_SetWindowSize(game_->window().window(), 1280, 720);
+  ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 1280 && Screen::height() == 720; }, 5));
+  game_->StepFrames(3, kDt);
+  ASSERT_TRUE(ClickPath("Tour/ResetCheat/Reset"));
+  ASSERT_TRUE(ClickPath("Tour/StartTour"));
+  game_->StepSeconds(5, kDt);
+  ASSERT_TRUE(manager->IsTutorialPlaying());
+  EXPECT_EQ(manager->currentStep->name, "Open the chest") << "resumed at the saved step";
+  const auto landscapeOpen = At("Shop/Open"), landscapeFocus = game_->ScreenRect(container + "Focus");
+  ASSERT_TRUE(landscapeOpen && landscapeFocus);
+  EXPECT_NEAR(landscapeFocus->center().x, landscapeOpen->center().x, 2);
+  ASSERT_TRUE(game_->StepUntil(written, 10, kDt));
+  EXPECT_FALSE(game_->Screenshot("screen-tutorial-focus-landscape").empty());
+  for (int tap = 1; tap <= 3; ++tap) ASSERT_TRUE(ClickWhenReachable(kBody + "Shop/Open", 5)) << "tap " << tap;
+  ASSERT_TRUE(game_->StepUntil(written, 10, kDt));
+  game_->StepSeconds(0.5, kDt);
+  EXPECT_FALSE(game_->Screenshot("screen-tutorial-hand-landscape").empty());
+  ASSERT_TRUE(game_->StepUntil(dialogShown, 6, kDt));
+  EXPECT_FALSE(game_->Screenshot("screen-tutorial-dialog-landscape").empty());
+  ASSERT_TRUE(ClickWhenReachable(next(), 5));
+  game_->StepFrames(2, kDt);
+  EXPECT_FALSE(manager->IsTutorialPlaying());
+  SDL_SetWindowSize(game_->window().window(), 540, 960);
+  ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 540; }, 5));
 }
 
 }  // namespace
