@@ -68,4 +68,31 @@ std::optional<std::vector<uint8_t>> Base64::Decode(std::string_view text) {
   return out;
 }
 
+std::string Base64::EncodeUrl(std::span<const uint8_t> bytes) {
+  std::string out = Encode(bytes);
+  while (!out.empty() && out.back() == '=') out.pop_back();
+  for (char& c : out) {
+    if (c == '+') c = '-';
+    else if (c == '/') c = '_';
+  }
+  return out;
+}
+
+std::string Base64::EncodeUrl(std::string_view text) {
+  return EncodeUrl(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+std::optional<std::vector<uint8_t>> Base64::DecodeUrl(std::string_view text) {
+  std::string standard(text);
+  while (!standard.empty() && standard.back() == '=') standard.pop_back();
+  for (char& c : standard) {
+    if (c == '-') c = '+';
+    else if (c == '_') c = '/';
+    else if (c == '+' || c == '/' || c == '=') return std::nullopt;
+  }
+  if (standard.size() % 4 == 1) return std::nullopt;
+  while (standard.size() % 4 != 0) standard.push_back('=');
+  return Decode(standard);
+}
+
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/Crypto.h"
 
 #include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/kdf.h>
 #include <openssl/params.h>
 #include <openssl/rand.h>
@@ -79,6 +81,24 @@ std::array<uint8_t, 32> Crypto::Sha256(std::span<const uint8_t> data) {
   if (EVP_Digest(data.data(), data.size(), digest.data(), &len, EVP_sha256(), nullptr) != 1 || len != 32)
     throw std::runtime_error("Crypto: SHA-256 failed");
   return digest;
+}
+
+std::array<uint8_t, 32> Crypto::HmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> data) {
+  CheckLength(key.size());
+  std::array<uint8_t, 32> mac{};
+  unsigned int len = 0;
+  // A null key pointer is refused by the library even with a length of 0.
+  static const uint8_t kEmpty = 0;
+  if (!HMAC(EVP_sha256(), key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), data.data(), data.size(),
+            mac.data(), &len) ||
+      len != 32)
+    throw std::runtime_error("Crypto: HMAC-SHA256 failed");
+  return mac;
+}
+
+bool Crypto::ConstantTimeEquals(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+  if (a.size() != b.size()) return false;
+  return a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string Crypto::ToHexUpper(std::span<const uint8_t> bytes) {

@@ -21,6 +21,10 @@ class Crypto {
                                             std::span<const uint8_t> cipher);
 
   static std::array<uint8_t, 32> Sha256(std::span<const uint8_t> data);
+  // HMAC-SHA256 of the data under the key. Throws std::runtime_error on a failure of the library.
+  static std::array<uint8_t, 32> HmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> data);
+  // Equal sizes and bytes, in a time that does not depend on where they differ.
+  static bool ConstantTimeEquals(std::span<const uint8_t> a, std::span<const uint8_t> b);
   static std::string ToHexUpper(std::span<const uint8_t> bytes);
 
   // Cryptographically strong bytes; throws std::runtime_error if the generator fails.

@@ -86,6 +86,33 @@ bool Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
   return true;
 }
 
+std::vector<uint8_t> Texture2D::GetRawTextureData() const {
+  const bool alpha = format_ == TextureFormat::RGBA32;
+  std::vector<uint8_t> out;
+  out.reserve(pixels_.size() * (alpha ? 4 : 3));
+  for (const auto& p : pixels_) {
+    out.push_back(p.r);
+    out.push_back(p.g);
+    out.push_back(p.b);
+    if (alpha) out.push_back(p.a);
+  }
+  return out;
+}
+
+bool Texture2D::LoadRawTextureData(std::span<const uint8_t> data) {
+  const size_t stride = format_ == TextureFormat::RGBA32 ? 4 : 3;
+  if (data.size() != pixels_.size() * stride) {
+    Log::Error("Texture2D.LoadRawTextureData: " + std::to_string(data.size()) + " bytes for a texture of " +
+               std::to_string(pixels_.size()) + " pixels");
+    return false;
+  }
+  for (size_t i = 0; i < pixels_.size(); ++i) {
+    const uint8_t* p = data.data() + i * stride;
+    pixels_[i] = Color32{p[0], p[1], p[2], stride == 4 ? p[3] : uint8_t{255}};
+  }
+  return true;
+}
+
 bool Texture2D::ReadPixels(const Rect& source, int destX, int destY) {
   (void)kRegistered;
   auto rt = RenderTexture::active();

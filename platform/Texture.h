@@ -45,6 +45,11 @@ class Texture2D : public Object {
   const std::vector<Color32>& GetPixels32() const { return pixels_; }
   // false (logged) when the count is not width x height.
   bool SetPixels32(const std::vector<Color32>& pixels);
+  // The pixels as the format lays them out (4 bytes a pixel for RGBA32, 3 for RGB24), rows from the
+  // bottom up.
+  std::vector<uint8_t> GetRawTextureData() const;
+  // false (logged) when the byte count does not fit the texture's size and format.
+  bool LoadRawTextureData(std::span<const uint8_t> data);
 
   // Copies `source` of the active render texture to (destX, destY); false (logged) without an active
   // render texture or when the rectangle does not fit.

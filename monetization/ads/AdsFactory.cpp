@@ -8,22 +8,21 @@
 #include "monetization/ads/InterstitialController.h"
 #include "monetization/ads/NativeAdsController.h"
 #include "monetization/ads/RewardAdsController.h"
-#include "monetization/ads/SimulatedAds.h"
 #include "monetization/ads/admob/AdmobAds.h"
 #include "monetization/ads/applovin/AppLovinAds.h"
+#include "monetization/ads/fbinstant/FBInstantAds.h"
 #include "monetization/ads/ironsource/IronSourceAds.h"
 
 namespace zelko::ads {
 
 const std::map<AdsNetworkID, AdsFactory::NetworkCreator>& AdsFactory::NetworkCreators() {
-  // The engine's own network and Facebook Instant Games ads are served by the local ad network until
-  // their adapters are built; Amazon is only ironSource's pre-bidding partner and has no creator.
+  // Amazon is only ironSource's pre-bidding partner and has no creator.
   static const std::map<AdsNetworkID, NetworkCreator> creators{
       {AdsNetworkID::IRONSRC, [](const AdsNetworkConfig& e) { return std::make_shared<IronSourceAds>(e); }},
       {AdsNetworkID::ADMOB, [](const AdsNetworkConfig& e) { return std::make_shared<AdmobAds>(e); }},
       {AdsNetworkID::APPLOVIN, [](const AdsNetworkConfig& e) { return std::make_shared<AppLovinAds>(e); }},
-      {AdsNetworkID::ENGINE, [](const AdsNetworkConfig& e) { return std::make_shared<SimulatedAds>(e); }},
-      {AdsNetworkID::FB_INSTANT, [](const AdsNetworkConfig& e) { return std::make_shared<SimulatedAds>(e); }},
+      {AdsNetworkID::ENGINE, [](const AdsNetworkConfig& e) { return std::make_shared<EngineAds>(e); }},
+      {AdsNetworkID::FB_INSTANT, [](const AdsNetworkConfig& e) { return std::make_shared<FBInstantAds>(e); }},
   };
   return creators;
 }

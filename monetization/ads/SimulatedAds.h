@@ -1,8 +1,9 @@
 #pragma once
 // A network served directly by the local ad network of the platform (platform/AdNetwork.h), under the
-// name of the network it stands for: the engine vendor's network and Facebook Instant Games ads ("engine"),
-// which have no adapter of their own yet. It serves banners, interstitials, rewarded ads, rewarded
-// interstitials and native ads; app-open ads are the AdMob bridge's own.
+// name of the network it stands for; no configuration entry makes one (every network id has its own
+// adapter), it is a plain network for checking the format controllers. It serves banners,
+// interstitials, rewarded ads, rewarded interstitials and native ads; app-open ads are the AdMob
+// bridge's own.
 #include <functional>
 #include <memory>
 #include <vector>

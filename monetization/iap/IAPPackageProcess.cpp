@@ -94,6 +94,21 @@ void TakeOverGrantedList() {
 
 }  // namespace
 
+namespace {
+// The package's rewards and its count in the store data, as the steps of one entry.
+void AddPackageSteps(GrantEntry& entry, const IAPPackageProcess::PackagePtr& record, platform::StoreProductType type) {
+  auto* store = UserStore::Ins();
+  auto detail = record->GetDetail();
+  platform::Log::Info(std::string(platform::ToString(type)) + " Package: " + (detail ? detail->name : "") + " - " +
+                      (detail ? detail->productId : ""));
+  auto group = store ? store->FindGroup(record->GroupId()) : nullptr;
+  auto groupDetail = group ? group->GetDetail() : nullptr;
+  const int multiply = groupDetail && groupDetail->x2FirstBuy && record->PurchaseCount() == 0 ? 2 : 1;
+  RewardConsumer::AddPackage(entry, *record, multiply);
+  entry.Add(kPackageBought, {{"package", record->detailId}});
+}
+}  // namespace
+
 void IAPPackageProcess::AddGrantPart(GrantPart part) { GrantParts().push_back(std::move(part)); }
 
 std::string IAPPackageProcess::GrantKey(const std::string& transactionId) { return "purchase:" + transactionId; }
@@ -159,19 +174,11 @@ bool IAPPackageProcess::ConsumeProduct(const StoreProduct& product, const Packag
     if (onFailed) onFailed(platform::PurchaseFailureReason::ProductUnavailable);
     return false;
   }
-  auto detail = record->GetDetail();
-  platform::Log::Info(std::string(platform::ToString(product.type)) + " Package: " + (detail ? detail->name : "") +
-                      " - " + (detail ? detail->productId : ""));
-  auto group = store ? store->FindGroup(record->GroupId()) : nullptr;
-  auto groupDetail = group ? group->GetDetail() : nullptr;
-  const int multiply = groupDetail && groupDetail->x2FirstBuy && record->PurchaseCount() == 0 ? 2 : 1;
-
   GrantEntry entry;
   entry.id = product.transactionId.empty() ? GrantJournal::NewId("purchase-") : GrantKey(product.transactionId);
   entry.keyed = !product.transactionId.empty();
   entry.source = "purchase of " + product.id + (entry.keyed ? " (" + product.transactionId + ")" : "");
-  RewardConsumer::AddPackage(entry, *record, multiply);
-  entry.Add(kPackageBought, {{"package", record->detailId}});
+  AddPackageSteps(entry, record, product.type);
   for (const auto& part : GrantParts())
     if (part) part(product, entry);
   // Revenue goes out once, after the grant: a purchase that stays pending is reported when it is granted.
@@ -182,6 +189,22 @@ bool IAPPackageProcess::ConsumeProduct(const StoreProduct& product, const Packag
     return false;
   }
   RewardConsumer::PayIAPPackage(entry.id, *record);
+  return true;
+}
+
+bool IAPPackageProcess::ConsumePackage(const PackagePtr& inStorePackage, platform::StoreProductType type) {
+  (void)kKinds;
+  if (!inStorePackage) return false;
+  if (!inStorePackage->Available()) {
+    platform::Log::Error("Package " + std::to_string(inStorePackage->detailId) + " is not available now");
+    return false;
+  }
+  GrantEntry entry;
+  entry.id = GrantJournal::NewId("package-");
+  entry.source = "package " + std::to_string(inStorePackage->detailId);
+  AddPackageSteps(entry, inStorePackage, type);
+  if (!GrantJournal::Record(entry)) return false;
+  RewardConsumer::PayIAPPackage(entry.id, *inStorePackage);
   return true;
 }
 

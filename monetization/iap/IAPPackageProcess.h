@@ -46,6 +46,11 @@ class IAPPackageProcess {
   static bool ConsumeProduct(const platform::StoreProduct& product, const PackagePtr& inStorePackage,
                              const OnFailed& onFailed);
 
+  // Grants the package's rewards (doubled on a group's first buy) and counts it as bought, in one
+  // journal entry, without the store: a free package. False (logged) when it is not available now, so a
+  // package taken to its last unit is never handed out again.
+  static bool ConsumePackage(const PackagePtr& inStorePackage, platform::StoreProductType type);
+
   static bool WasGranted(const std::string& transactionId);
 };
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
@@ -123,6 +124,47 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer)
 UiRenderer::~UiRenderer() {
   for (auto& [name, picture] : pictures_)
     if (picture.texture) SDL_DestroyTexture(picture.texture);
+  for (auto& [key, entry] : runTimePictures_)
+    if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
+}
+
+const UiRenderer::Picture* UiRenderer::PictureOf(const std::shared_ptr<Texture2D>& texture) {
+  for (auto it = runTimePictures_.begin(); it != runTimePictures_.end();) {
+    if (it->second.source.expired()) {
+      if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+      it = runTimePictures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!texture || texture->width() <= 0 || texture->height() <= 0) return nullptr;
+  auto& entry = runTimePictures_[texture.get()];
+  if (entry.picture.texture && entry.applied == texture->applyCount()) return &entry.picture;
+  if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
+  entry = RunTimePicture{texture, texture->applyCount(), {}};
+  const int w = texture->width(), h = texture->height();
+  std::vector<Color32> rows(static_cast<size_t>(w) * static_cast<size_t>(h));
+  const auto& pixels = texture->GetPixels32();
+  for (int y = 0; y < h; ++y)
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * w, w,
+                rows.begin() + static_cast<std::ptrdiff_t>(h - 1 - y) * w);
+  entry.picture.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!entry.picture.texture) return nullptr;
+  SDL_UpdateTexture(entry.picture.texture, nullptr, rows.data(), w * 4);
+  SDL_SetTextureBlendMode(entry.picture.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.picture.texture, SDL_ScaleModeLinear);
+  entry.picture.width = w;
+  entry.picture.height = h;
+  return &entry.picture;
+}
+
+void UiRenderer::DrawRawImage(const RawImage& image, const Quad& quad, float w, float h, float alpha) {
+  const float a = image.color().a * alpha;
+  if (a <= 0) return;
+  const Picture* picture = PictureOf(image.texture());
+  if (!picture) return;
+  ++stats_.images;
+  current_.Texture(picture->texture, quad, Rect{0, 0, w, h}, SDL_FRect{0, 0, 1, 1}, ToSdl(image.color(), alpha));
 }
 
 void UiRenderer::ReloadAssets() {
@@ -278,6 +320,7 @@ void UiRenderer::Walk(GameObject* object, float groupAlpha, const Camera* camera
     for (const auto& component : object->components()) {
       if (component->IsDestroyed() || !component->enabled()) continue;
       if (auto* image = dynamic_cast<const Image*>(component.get())) DrawImage(*image, quad, w, h, alpha);
+      else if (auto* raw = dynamic_cast<const RawImage*>(component.get())) DrawRawImage(*raw, quad, w, h, alpha);
       else if (auto* text = dynamic_cast<const Text*>(component.get())) DrawText(*text, quad, w, h, alpha);
     }
   }

@@ -21,6 +21,8 @@ namespace platform {
 class GameObject;
 class Graphic;
 class Image;
+class RawImage;
+class Texture2D;
 class Text;
 class Camera;
 }  // namespace platform
@@ -64,6 +66,7 @@ class UiRenderer {
   void Walk(GameObject* object, float groupAlpha, const Camera* camera, bool isRoot);
   bool QuadOf(GameObject* object, const Camera* camera, Quad& quad, float& width, float& height) const;
   void DrawImage(const Image& image, const Quad& quad, float width, float height, float alpha);
+  void DrawRawImage(const RawImage& image, const Quad& quad, float width, float height, float alpha);
   // The generated look's shape (its caption aside).
   void DrawBody(const Image& image, const SpriteStyle& style, const Quad& quad, float width, float height,
                 const Color& colour, ControlState state, float alpha);
@@ -83,6 +86,14 @@ class UiRenderer {
   SpriteStyles styles_;
   std::filesystem::path spriteFolder_;
   std::unordered_map<std::string, Picture> pictures_;  // misses too, without a texture
+  // Textures made at run time, by texture, remade when it was applied again; dropped once it is gone.
+  struct RunTimePicture {
+    std::weak_ptr<Texture2D> source;
+    int applied = -1;
+    Picture picture;
+  };
+  std::unordered_map<const Texture2D*, RunTimePicture> runTimePictures_;
+  const Picture* PictureOf(const std::shared_ptr<Texture2D>& texture);
 
   RenderList current_, drawn_;
   bool drawnAny_ = false;

@@ -43,16 +43,16 @@ nlohmann::json FullScreenFormats(nlohmann::json settings = nlohmann::json::objec
 TEST_F(AdsTest, InitBuildsEnabledNetworksAndConfiguredFormats) {
   auto section = AdsSection({"APPLOVIN", "AMAZON"}, {AdsFormat("REWARDED", {{"APPLOVIN", 1, "a"}, {"IRONSRC", 2, "b"}}),
                                                      AdsFormat("INTERSTITIAL", {{"APPLOVIN", 1, "c"}}),
-                                                     AdsFormat("REWARDED", {{"ENGINE", 3, "d"}})});
+                                                     AdsFormat("REWARDED", {{"FB_INSTANT", 3, "d"}})});
   section["networks"].push_back({{"id", "IRONSRC"}, {"enabled", false}});
-  section["networks"].push_back({{"id", "ENGINE"}, {"enabled", true}});
+  section["networks"].push_back({{"id", "FB_INSTANT"}, {"enabled", true}});
   section["networks"].push_back({{"id", "APPLOVIN"}, {"enabled", true}, {"android", {{"sdkKey", "later"}}}});
   Init(section);
   EXPECT_TRUE(log_.Contains("Can not find creator of AMAZON"));
   EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
   ASSERT_EQ(Ads::Ins()->adsNetworks.size(), 2u);
   EXPECT_EQ(Ads::Ins()->adsNetworks[0].first, AdsNetworkID::APPLOVIN);
-  EXPECT_EQ(Ads::Ins()->adsNetworks[1].first, AdsNetworkID::ENGINE);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[1].first, AdsNetworkID::FB_INSTANT);
   EXPECT_EQ(Ads::GetAdsNetwork(AdsNetworkID::IRONSRC), nullptr);
   EXPECT_EQ(platform::MaxSdk::sdkKey(), "APPLOVIN-key") << "the first entry of an id";
   EXPECT_EQ(SimulatedAdNetwork::Get("applovin")->appKey(), "APPLOVIN-key");
@@ -63,7 +63,7 @@ TEST_F(AdsTest, InitBuildsEnabledNetworksAndConfiguredFormats) {
   EXPECT_EQ(rewarded->displayers()[0]->NetworkName(), "applovin");
   EXPECT_EQ(rewarded->displayers()[1]->NetworkName(), "engine");
   EXPECT_EQ(Ads::GetAdsNetworkConfig(AdsNetworkID::IRONSRC)->enabled, false);
-  EXPECT_FALSE(Ads::GetAdsNetworkConfig(AdsNetworkID::FB_INSTANT).has_value());
+  EXPECT_FALSE(Ads::GetAdsNetworkConfig(AdsNetworkID::ENGINE).has_value());
   EXPECT_FALSE(Ads::IsAvailable(AdsType::REWARDED)) << "nothing loaded yet";
   EXPECT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }, 1));
 }

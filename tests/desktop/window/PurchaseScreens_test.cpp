@@ -1,0 +1,87 @@
+// The purchases and cross-promotion screens of the development list in a real window, booted as the
+// app's "--screen NAME" does (so the store has started), kept as screenshots at 540 x 960 and in a
+// landscape window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "content/ScreenList.h"
+#include "monetization/promotion/UIGameSelection.h"
+#include "platform/LocalStore.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "support/GameWindowFixture.h"
+#include "ui/widgets/UIIAPButton.h"
+#include "ui/widgets/UIIAPPackage.h"
+
+using namespace platform;
+
+namespace desktop_test {
+namespace {
+
+const std::string kBody = "DevScreenCanvas/Column/Body/";
+
+class PurchaseScreensTest : public GameWindowTest {
+ protected:
+  void TearDown() override {
+    content::ScreenList::Select("");
+    GameWindowTest::TearDown();
+  }
+  void Open(const std::string& name) {
+    ASSERT_TRUE(content::ScreenList::Select(name));
+    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
+    ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
+                                 60, kDt))
+        << "the boot did not reach the screen";
+    game_->StepSeconds(1, kDt);
+  }
+  void Shots(const std::string& name) {
+    EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
+    SDL_SetWindowSize(game_->window().window(), 1280, 720);
+    ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 1280 && Screen::height() == 720; }, 5));
+    game_->StepFrames(3);
+    EXPECT_FALSE(game_->Screenshot(name + "-landscape").empty());
+    SDL_SetWindowSize(game_->window().window(), 540, 960);
+    ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 540; }, 5));
+    game_->StepFrames(3);
+  }
+};
+
+TEST_F(PurchaseScreensTest, PurchaseButtonsAndCardsShowTheStoresPrices) {
+  Open("purchases");
+  ASSERT_TRUE(LocalStore::Initialized());
+  EXPECT_EQ(TextAt(kBody + "Buttons/Buy1101/Label"), "0.99 USD");
+  EXPECT_EQ(TextAt(kBody + "Buttons/Buy1101Title"), "16 Cases 10,000,000");
+  auto* packages = GameObject::Find(kBody + "Group/Packages");
+  ASSERT_NE(packages, nullptr);
+  int cards = 0;
+  for (auto* card : packages->GetComponentsInChildren<zelko::UIIAPPackage>())
+    if (card->gameObject()->activeInHierarchy() && card->InStorePackage) {
+      ++cards;
+      EXPECT_EQ(card->priceText->text(), "0.99 USD");
+      EXPECT_FALSE(card->titleText->text().empty());
+    }
+  EXPECT_EQ(cards, 2);
+  Shots("screen-purchases");
+  ASSERT_TRUE(ClickWhenReachable(kBody + "Buttons/Buy1102", 5));
+  EXPECT_TRUE(game_->StepUntil([] { return LocalStore::HasWaitingPurchase(); }, 5, kDt));
+  EXPECT_EQ(LocalStore::WaitingProduct()->id, "com.corvanti.games.lumeravox.24_10m");
+  LocalStore::Refuse();
+}
+
+TEST_F(PurchaseScreensTest, ThePromotionShowsTwoDifferentGamesWithTheirPictures) {
+  Open("promotion");
+  auto* first = GameObject::Find(kBody + "Promotion/Game1")->GetComponent<zelko::UIGameSelectionInfo>();
+  auto* second = GameObject::Find(kBody + "Promotion/Game2")->GetComponent<zelko::UIGameSelectionInfo>();
+  ASSERT_TRUE(first && second);
+  ASSERT_TRUE(game_->StepUntil([&] { return first->gameImage->texture() && second->gameIcon->texture(); }, 5, kDt));
+  EXPECT_NE(first->gameInfo.Id, second->gameInfo.Id);
+  EXPECT_EQ(first->storeText->text(), "Google Play");
+  game_->StepFrames(3);
+  Shots("screen-promotion");
+}
+
+}  // namespace
+}  // namespace desktop_test
