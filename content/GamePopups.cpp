@@ -15,10 +15,12 @@
 #include "game/StoreConfirmPopup.h"
 #include "game/MyLeaderboardItemRecord.h"
 #include "game/NumberImageControl.h"
+#include "game/PlayerName.h"
 #include "game/RankUpTitleAnim.h"
 #include "platform/SpriteSheet.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FlowPopup.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TweenSet.h"
 #include "ui/leaderboard/RankUpAnimController.h"
 #include "ui/leaderboard/UILeaderboardRankUpList.h"
@@ -222,11 +224,26 @@ void BuildRankUpPopup(platform::GameObject* root) {
 void RegisterGamePopups() {
   platform::UIPopupManager::RegisterTemplate(ChangeNamePopup::kName, [](platform::GameObject* root) {
     auto* panel = PopupRoot(root, "YOUR NAME");
-    auto* field = Rect("InputField", panel, kCentre, {0, 30}, {520, 90});
-    AddImage(field, "inputField");
+    AddText(Rect("Hint", panel, kCentre, {0, 110}, {560, 50}), "The name the leaderboard shows for you", 28,
+            platform::TextAnchor::MiddleCenter, {0.25f, 0.25f, 0.3f, 1});
+    auto* fieldObject = Rect("InputField", panel, kCentre, {0, 20}, {520, 90});
+    auto* frame = AddImage(fieldObject, "inputField");
+    auto* field = fieldObject->AddComponent<platform::InputField>();
+    field->targetGraphic = platform::Ref<platform::Graphic>(frame);
+    field->characterLimit = static_cast<int>(PlayerName::kMaxLength);
+    auto* shown = AddText(Stretch("Text", fieldObject), "", 40, platform::TextAnchor::MiddleCenter,
+                          platform::Color::black());
+    shown->supportRichText = false;
+    shown->raycastTarget = false;
+    field->textComponent = platform::Ref<platform::Text>(shown);
+    auto* hint = AddText(Stretch("Placeholder", fieldObject), "Type your name", 36, platform::TextAnchor::MiddleCenter,
+                         {0.5f, 0.5f, 0.55f, 1});
+    hint->raycastTarget = false;
+    field->placeholder = platform::Ref<platform::GameObject>(hint->gameObject());
+    AddText(Rect("Keys", panel, kCentre, {0, -60}, {560, 44}), "Enter or OK to confirm", 26,
+            platform::TextAnchor::MiddleCenter, {0.35f, 0.35f, 0.4f, 1});
     auto* popup = root->AddComponent<ChangeNamePopup>();
-    popup->_InputField = platform::Ref<platform::Text>(
-        AddText(Stretch("Text", field), "", 40, platform::TextAnchor::MiddleCenter, platform::Color::black()));
+    popup->_InputField = platform::Ref<platform::InputField>(field);
     popup->confirmButton = platform::Ref<platform::Button>(MakeButton("ConfirmButton", panel, kBottom, {0, 80}, {300, 100}, "OK"));
   });
   platform::UIPopupManager::RegisterTemplate(LeaderboardRankUpPopup::kName, BuildRankUpPopup);

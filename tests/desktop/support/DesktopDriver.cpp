@@ -64,22 +64,7 @@ std::optional<platform::Rect> DesktopDriver::ScreenRect(std::string_view nameOrP
   auto* object = platform::GameObject::Find(nameOrPath);
   auto* rt = object ? object->GetComponent<platform::RectTransform>() : nullptr;
   if (!rt) return std::nullopt;
-  const platform::Canvas* canvas = rt->canvas();
-  const platform::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-  const platform::Camera* camera =
-      root && root->renderMode != platform::RenderMode::ScreenSpaceOverlay ? root->worldCamera.get() : nullptr;
-  if (!camera) return rt->worldRect();
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool first = true;
-  for (const auto& corner : rt->GetWorldCorners()) {
-    const Vector2 p = platform::RectTransformUtility::WorldToScreenPoint(camera, corner);
-    x0 = first ? p.x : std::min(x0, p.x);
-    x1 = first ? p.x : std::max(x1, p.x);
-    y0 = first ? p.y : std::min(y0, p.y);
-    y1 = first ? p.y : std::max(y1, p.y);
-    first = false;
-  }
-  return platform::Rect::MinMaxRect(x0, y0, x1, y1);
+  return platform::RectTransformUtility::ScreenRect(rt);
 }
 
 void DesktopDriver::Push(uint32_t type, Vector2 screenPoint) {
