@@ -1,5 +1,7 @@
 // The game's executable: starts the engine in the boot scene and drives frames. With a display it
-// shows the game in a window; without one (or with --headless) it runs headless.
+// shows the game in a window; without one (or with --headless) it runs headless. --screen NAME shows a
+// framework screen of the development list after the boot instead of the game (--screen list names
+// them).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "content/ScreenList.h"
 #include "core/config/GlobalConfig.h"
 #include "core/config/Profiles.h"
 #include "leaderboard/LocalLeaderboardService.h"
@@ -29,6 +32,8 @@ struct Options {
   bool software = false;
   bool developer = false;
   std::string leaderboard;  // the leaderboard's address instead of the profile's
+  // A development screen to open in place of the game; "list" prints them.
+  std::string screen;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -64,9 +69,11 @@ bool Parse(int argc, char** argv, Options& o) {
       o.developer = true;
     } else if (arg == "--leaderboard" && i + 1 < argc) {
       o.leaderboard = argv[++i];
+    } else if (arg == "--screen" && i + 1 < argc) {
+      o.screen = argv[++i];
     } else {
       std::cerr << "usage: lumeravox [--headless] [--max-seconds S] [--max-frames N] [--size WxH] "
-                   "[--software-renderer] [--developer] [--leaderboard URL]\n";
+                   "[--software-renderer] [--developer] [--leaderboard URL] [--screen NAME|list]\n";
       return false;
     }
   }
@@ -166,6 +173,15 @@ void SelectProfile(const Options& options) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) return 2;
+  if (options.screen == "list") {
+    std::cout << content::ScreenList::Listing();
+    return 0;
+  }
+  if (!content::ScreenList::Select(options.screen)) {
+    std::cerr << "lumeravox: no screen \"" << options.screen << "\"; the screens are:\n"
+              << content::ScreenList::Listing();
+    return 2;
+  }
   using platform::Application;
 
   Application::Reset();

@@ -7,6 +7,8 @@
 #include "core/util/AndroidUtil.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/NativeMessages.h"
 
 namespace zelko {
 namespace {
@@ -41,6 +43,15 @@ platform::Event<bool>& ConsentInfoUpdator::OnUpdateCompleted() {
 void ConsentInfoUpdator::Awake() {
   SingletonMono::Awake();
   gameObject()->set_name(kObjectName);
+  // Messages come on the Java side's thread; they are taken on the main thread.
+  messages_ = platform::NativeMessages::Register(
+      kObjectName, [self = platform::Ref<ConsentInfoUpdator>(this)](const std::string& method, const std::string& text) {
+        platform::MainThread::Post([self, method, text] {
+          ConsentInfoUpdator* consent = self.get();
+          if (consent && !consent->OnJavaMessage(method, text))
+            platform::Log::Warning("ConsentInfoUpdator: no message " + method);
+        });
+      });
 }
 
 void ConsentInfoUpdator::Start() {

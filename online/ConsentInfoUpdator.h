@@ -9,11 +9,11 @@
 #include "core/util/Singleton.h"
 #include "platform/DelayedCall.h"
 #include "platform/Event.h"
-#include "platform/JavaRuntime.h"
+#include "platform/Connection.h"
 
 namespace zelko {
 
-class ConsentInfoUpdator : public SingletonMono<ConsentInfoUpdator>, public platform::JavaMessageReceiver {
+class ConsentInfoUpdator : public SingletonMono<ConsentInfoUpdator> {
  public:
   static constexpr const char* androidClassName = "com.zerori.ConsentInfoUpdator";
   static constexpr const char* kObjectName = "ConsentInfoUpdator";
@@ -26,10 +26,11 @@ class ConsentInfoUpdator : public SingletonMono<ConsentInfoUpdator>, public plat
   void UpdateConsentInfo();
   // The Java side's answer.
   void OnCompleted(const std::string& result);
-  // "OnCompleted" is the one message taken.
-  bool OnJavaMessage(const std::string& method, const std::string& text) override;
+  // The Java side's messages to the object, on the main thread: "OnCompleted" is the one taken.
+  bool OnJavaMessage(const std::string& method, const std::string& text);
 
-  // The object takes its name as soon as the component is made, so an answer sent at once finds it.
+  // The object takes its name, and its messages, as soon as the component is made, so an answer sent at
+  // once finds it.
   void Awake() override;
   void Start() override;
 
@@ -38,6 +39,7 @@ class ConsentInfoUpdator : public SingletonMono<ConsentInfoUpdator>, public plat
 
   platform::DelayedCalls calls_;
   platform::DelayedCall timeOut_;
+  platform::Connection messages_;
 };
 
 }  // namespace zelko

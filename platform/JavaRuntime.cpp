@@ -7,6 +7,7 @@
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/NativeMessages.h"
 #include "platform/MainThread.h"
 #include "platform/Task.h"
 
@@ -28,9 +29,14 @@ Consent& ConsentState() {
   return *state;
 }
 
+void AnswerConsent(const std::string& answer) {
+  if (!NativeMessages::Send(AndroidConsent::kObjectName, "OnCompleted", answer))
+    Log::Warning(std::string("The consent answer found no object named \"") + AndroidConsent::kObjectName + "\"");
+}
+
 Task<void> AnswerConsentLater(double seconds, std::string answer) {
   co_await DelayRealtime(seconds);
-  SendJavaMessage(AndroidConsent::kObjectName, "OnCompleted", std::move(answer));
+  AnswerConsent(answer);
 }
 
 template <class T>
@@ -76,23 +82,6 @@ const bool kRegistered = [] {
 
 bool JavaRuntimeReady() { return kRegistered; }
 
-void SendJavaMessage(std::string objectName, std::string method, std::string text) {
-  MainThread::Post([objectName = std::move(objectName), method = std::move(method), text = std::move(text)] {
-    GameObject* target = GameObject::Find(objectName);
-    if (!target) {
-      Log::Warning("Java message " + method + ": no active object named \"" + objectName + "\"");
-      return;
-    }
-    // A copy: a receiver may add or remove components.
-    const auto components = target->components();
-    bool received = false;
-    for (const auto& component : components)
-      if (auto* receiver = dynamic_cast<JavaMessageReceiver*>(component.get()))
-        received = receiver->OnJavaMessage(method, text) || received;
-    if (!received) Log::Warning("Java message " + method + ": \"" + objectName + "\" has no receiver for it");
-  });
-}
-
 void AndroidConsent::SetAnswer(std::optional<std::string> answer, double latencySeconds) {
   auto& consent = ConsentState();
   consent.answer = std::move(answer);
@@ -109,7 +98,7 @@ void AndroidConsent::Install() {
     if (consent.latency > 0)
       AnswerConsentLater(consent.latency, *consent.answer).Forget();
     else
-      SendJavaMessage(kObjectName, "OnCompleted", *consent.answer);
+      AnswerConsent(*consent.answer);
     return {};
   });
 }

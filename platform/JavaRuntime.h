@@ -27,23 +27,11 @@ inline constexpr const char* kJavaStringClass = "java.lang.String";
 // True once the runtime's classes are registered (they are at start; calling this keeps them linked in).
 bool JavaRuntimeReady();
 
-// A component that takes the Java side's messages to its scene object.
-class JavaMessageReceiver {
- public:
-  virtual ~JavaMessageReceiver() = default;
-  // False when this receiver has no method of that name.
-  virtual bool OnJavaMessage(const std::string& method, const std::string& text) = 0;
-};
-
-// The Java side's message to the engine: `method` with one text, for the active scene object named
-// `objectName`. From any thread; delivered on the main thread at the start of a later frame, in the
-// order sent, to every JavaMessageReceiver among that object's components. A message that finds no such
-// object, or no receiver with that method, is logged and dropped.
-void SendJavaMessage(std::string objectName, std::string method, std::string text);
 
 // The app's consent class "com.zerori.ConsentInfoUpdator" as this machine provides it: its static
 // UpdateConsentInfo() settles the consent (there is no form here) and, `latency` seconds of unscaled game
-// time later, sends the answer as the message "OnCompleted" to the object "ConsentInfoUpdator". By
+// time later, sends the answer as the message "OnCompleted" to the object "ConsentInfoUpdator"
+// (NativeMessages). By
 // default the answer is "false" (no consent given) with no latency; none means it never answers. An
 // engine reset brings the default back and drops answers on their way.
 class AndroidConsent {

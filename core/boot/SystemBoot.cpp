@@ -7,13 +7,15 @@
 #include "online/FBManager.h"
 #include "online/PushNotification.h"
 #include "platform/Culture.h"
+#include "platform/Localization.h"
 #include "platform/Log.h"
 #include "tracking/TrackingManager.h"
 
 namespace zelko {
 
 void SystemBoot::OnStep() {
-  // The translations ship with the app and are ready from the start: there is nothing to initialise.
+  // The translations ship with the app: their tables are read once.
+  platform::Localization::Initialize();
   // A Thai device runs in "en-US", so dates use the Gregorian calendar.
   if (platform::Culture::CurrentName() == "th-TH") platform::Culture::SetCurrentName("en-US");
   platform::Culture::SetDecimalSeparators(".", ".");

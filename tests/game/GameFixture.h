@@ -138,18 +138,16 @@ class GameTest : public test_support::EngineTest {
     return condition();
   }
 
-  // Rewarded ads from the local ad network that close by themselves shortly after they open, with the
-  // reward earned or not; returns once one is ready.
+  // Rewarded ads of the shipped ads configuration (ironSource, then AppLovin MAX), whose stand-ins close
+  // them by themselves shortly after they open, with the reward earned or not; returns once one is ready.
   void UseRewardedAd(bool earned) {
-    auto& rewarded = test_support::AdsBehaviour("admob", platform::AdFormat::Rewarded);
-    rewarded.loadSeconds = 0.05;
-    rewarded.closeAfter = 0.1;
-    rewarded.earnReward = earned;
-    if (!zelko::ads::Ads::GetAdsController(zelko::ads::AdsType::REWARDED)) {
-      test_support::UseAdsConfig(test_support::AdsSection(
-          {"ADMOB"}, {test_support::AdsFormat("REWARDED", {{"ADMOB", 1, "game-rewarded"}})}));
-      zelko::ads::Ads::Init();
+    for (const char* network : {"ironsrc", "applovin"}) {
+      auto& rewarded = test_support::AdsBehaviour(network, platform::AdFormat::Rewarded);
+      rewarded.loadSeconds = 0.05;
+      rewarded.closeAfter = 0.1;
+      rewarded.earnReward = earned;
     }
+    if (!zelko::ads::Ads::GetAdsController(zelko::ads::AdsType::REWARDED)) zelko::ads::Ads::Init();
     EXPECT_TRUE(AdvanceUntil([] { return zelko::ads::Ads::IsAvailable(zelko::ads::AdsType::REWARDED); }, 5));
   }
   // Steps until the rewarded ad on screen has closed.

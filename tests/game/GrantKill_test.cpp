@@ -64,11 +64,14 @@ class GrantKillTest : public GameTest {
         2000, dt);
   }
 
-  // Forwards the log lines that contain one of `fragments` to the parent, from that fragment on.
+  // Forwards the log lines that contain one of `fragments` to the parent, from the first that matches on.
   static void ReportLog(ChildReport& report, std::vector<std::string> fragments) {
     platform::Log::SetSink([&report, fragments](platform::LogLevel, const std::string& text) {
       for (const auto& fragment : fragments)
-        if (const size_t at = text.find(fragment); at != std::string::npos) report.Line(text.substr(at));
+        if (const size_t at = text.find(fragment); at != std::string::npos) {
+          report.Line(text.substr(at));
+          return;
+        }
     });
   }
 
@@ -90,7 +93,7 @@ TEST_F(GrantKillTest, EachPaidGameIsPlayedOnceBoughtInTheMenuDuringAGameOrDelive
   const int rounds = test_support::KillRounds(30);
   int seed = 1;
   const auto buyAndPlay = [&](ChildReport& report) {
-    ReportLog(report, {"the paid game of ", "Purchase OK: "});
+    ReportLog(report, {"starting the paid game of ", "the paid game of ", "Purchase OK: "});
     Start(seed);
     report.Line("ready");
     for (int i = 0;; ++i) {
@@ -120,7 +123,7 @@ TEST_F(GrantKillTest, EachPaidGameIsPlayedOnceBoughtInTheMenuDuringAGameOrDelive
   }
   // The next start finishes what the last kill left, plays what is owed, and says what stays owed.
   const auto check = [&](ChildReport& report) {
-    ReportLog(report, {"the paid game of "});
+    ReportLog(report, {"starting the paid game of ", "the paid game of "});
     Start(seed);
     report.Line("ready");
     for (const auto& game : PaidGames::Ins()->games) report.Line("owed " + game.grant);

@@ -13,6 +13,7 @@
 #include "platform/Device.h"
 #include "platform/GameObject.h"
 #include "platform/JavaRuntime.h"
+#include "platform/NativeMessages.h"
 #include "support/EngineFixture.h"
 
 namespace online_test {
@@ -93,11 +94,10 @@ TEST_F(ConsentTest, WithoutAnAnswerTheTimeOutAnswersNoConsentOnce) {
   EXPECT_EQ(answers_list.size(), 1u);
   EXPECT_EQ(Warnings(), 1);
 
-  // A message for an object that is not there is dropped with a warning.
-  platform::SendJavaMessage("Nobody", "OnCompleted", "true");
+  // A message for an object that is not there is lost, as on a device.
+  EXPECT_FALSE(platform::NativeMessages::Send("Nobody", "OnCompleted", "true"));
   Step();
   EXPECT_EQ(answers_list.size(), 1u);
-  EXPECT_TRUE(log_.Contains("no active object named \"Nobody\""));
 }
 
 TEST_F(ConsentTest, TheFirstBootStepCompletesOnTheAnswerOrTheTimeOut) {

@@ -1,6 +1,7 @@
 // A quest claim is paid exactly once, whatever moment the app is killed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <random>
 #include <set>
@@ -15,15 +16,18 @@ namespace quest_test {
 namespace {
 
 constexpr int32_t kPlay = 1;
-constexpr int kQuests = 150;
 
 class QuestClaimKillTest : public QuestTest {
  protected:
+  // Enough quests that the kills, not the quests, run out first.
+  const int rounds_ = test_support::KillRounds(40);
+  const int quests_ = std::max(150, rounds_ * 4);
+
   void SetUp() override {
     QuestTest::SetUp();
     platform::SaveStore::SetKeyIterations(16);  // the key's cost is not what this test is about
     quests.groups = {MakeGroup(5)};
-    for (int32_t id = 1; id <= kQuests; ++id) quests.datas.push_back(MakeQuest(id, 5, kPlay));
+    for (int32_t id = 1; id <= quests_; ++id) quests.datas.push_back(MakeQuest(id, 5, kPlay));
     WriteDesign();
   }
   // What the app does at start: loads the player's data and finishes what a kill left half done.
@@ -37,13 +41,13 @@ class QuestClaimKillTest : public QuestTest {
 
 TEST_F(QuestClaimKillTest, EachClaimIsPaidOnceWhateverMomentTheAppIsKilled) {
   std::mt19937 random(std::random_device{}());
-  const int rounds = test_support::KillRounds(40);
+  const int rounds = rounds_;
   // The first child makes every quest claimable; each later one claims on from where the files are.
   const auto claimOn = [this](test_support::ChildReport& report) {
     Start();
     UserQuest::DoAction(zelko::ActionData(kPlay));
     report.Line("ready");
-    for (int32_t id = 1; id <= kQuests; ++id) {
+    for (int32_t id = 1; id <= quests_; ++id) {
       const auto quest = Live(id);
       if (!quest || quest->Claimed()) continue;
       UserQuest::DoClaim(quest);
@@ -56,17 +60,18 @@ TEST_F(QuestClaimKillTest, EachClaimIsPaidOnceWhateverMomentTheAppIsKilled) {
   for (int round = 0; round < rounds; ++round) {
     const auto run = test_support::RunChild(claimOn, 0.3, random);
     kills += run.killed ? 1 : 0;
-    if (!run.killed) ADD_FAILURE() << "a child ended by itself, code " << run.exitCode;
     for (const auto& line : run.lines)
       if (line.rfind("claimed ", 0) == 0) claimedReported.insert(line);
+    // A child that claimed the last quest before its kill came ends the rounds.
     if (!run.lines.empty() && run.lines.back() == "done") break;
+    if (!run.killed) ADD_FAILURE() << "a child ended by itself, code " << run.exitCode;
   }
 
   // The files after the last kill, as the next start finds them.
   Start();
   int claimed = 0;
   int claimedWithoutReport = 0;
-  for (int32_t id = 1; id <= kQuests; ++id) {
+  for (int32_t id = 1; id <= quests_; ++id) {
     const auto quest = Live(id);
     ASSERT_NE(quest, nullptr);
     if (quest->Claimed()) {
