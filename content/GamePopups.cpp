@@ -10,6 +10,7 @@
 #include "game/GameUIManager.h"
 #include "game/LeaderboardDialog.h"
 #include "game/LeaderboardItemRecord.h"
+#include "game/LeaderboardListStatus.h"
 #include "game/LeaderboardRankUpPopup.h"
 #include "game/ShopIAPHandle.h"
 #include "game/StoreConfirmPopup.h"
@@ -118,15 +119,31 @@ List* BuildList(platform::GameObject* object) {
 }
 
 void BuildLeaderboardDialog(platform::GameObject* root) {
-  auto* panel = PopupRoot(root, "LEADERBOARD", {640, 1000});
-  auto* board = Rect("TopBoard", panel, kTop, {0, -410}, {kRowWidth, 600});
+  // Seven rows fill the list exactly; the player's own row is pinned below it, never over it.
+  constexpr float kListHeight = 7 * kRowHeight + 6 * kRowSpacing;
+  auto* panel = PopupRoot(root, "LEADERBOARD", {640, 1060});
+  auto* board = Rect("TopBoard", panel, kTop, {0, -100 - kListHeight / 2}, {kRowWidth, kListHeight});
   auto* top = BuildList<zelko::UITopLeaderboardList>(board);
   top->leaderboardId = GameUIManager::leaderboardID;
   top->timeSpan = zelko::LeaderboardTimespan::AllTime;
-  auto* mine = Rect("MyRow", panel, kBottom, {0, 230}, {kRowWidth, kRowHeight});
+  auto* mine = Rect("MyRow", panel, kBottom, {0, 210}, {kRowWidth, kRowHeight});
   auto* own = BuildRow<MyLeaderboardItemRecord>(mine, false);
+  own->recordBG->set_sprite("rankRowOwn");
   own->leaderboardId = GameUIManager::leaderboardID;
   own->timeSpan = zelko::LeaderboardTimespan::AllTime;
+
+  // Over the list while it has no rows: loading, cannot be reached (try again), nobody yet.
+  auto* statusObject = Rect("Status", panel, kTop, {0, -100 - kListHeight / 2}, {kRowWidth, kListHeight});
+  auto* status = statusObject->AddComponent<LeaderboardListStatus>();
+  status->list = platform::Ref<zelko::UITopLeaderboardList>(top);
+  status->ownRow = platform::Ref<zelko::UIMyLeaderboardRecord>(own);
+  status->panel = platform::Ref<platform::GameObject>(statusObject);
+  status->message = platform::Ref<platform::Text>(AddText(Rect("Message", statusObject, kCentre, {0, 60}, {520, 160}),
+                                                          LeaderboardListStatus::kLoading, 34,
+                                                          platform::TextAnchor::MiddleCenter, {0.2f, 0.2f, 0.28f, 1}));
+  status->retryButton = platform::Ref<platform::Button>(
+      MakeButton("RetryButton", statusObject, kCentre, {0, -90}, {300, 100}, "TRY AGAIN"));
+
   auto* dialog = root->AddComponent<LeaderboardDialog>();
   dialog->closeButton =
       platform::Ref<platform::Button>(MakeButton("CloseButton", panel, kBottom, {0, 80}, {300, 100}, "CLOSE"));

@@ -123,6 +123,37 @@ void DesktopDriver::Hover(Vector2 screenPoint) {
   StepFrames(2);
 }
 
+void DesktopDriver::TypeText(const std::string& utf8) {
+  if (!window_) return;
+  const Uint32 id = SDL_GetWindowID(window_->window());
+  // An event holds at most 31 bytes; pieces end between characters.
+  for (size_t at = 0; at < utf8.size();) {
+    size_t end = std::min(utf8.size(), at + 31);
+    while (end < utf8.size() && end > at && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    std::copy(utf8.begin() + static_cast<std::ptrdiff_t>(at), utf8.begin() + static_cast<std::ptrdiff_t>(end), e.text.text);
+    SDL_PushEvent(&e);
+    at = end;
+  }
+  StepFrames(2);
+}
+
+void DesktopDriver::PressKey(int sdlKey, int modifiers) {
+  if (!window_) return;
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window_->window());
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKey;
+    e.key.keysym.mod = static_cast<Uint16>(modifiers);
+    SDL_PushEvent(&e);
+  }
+  StepFrames(2);
+}
+
 std::shared_ptr<platform::Texture2D> DesktopDriver::Capture() { return window_ ? window_->CaptureFrame() : nullptr; }
 
 std::filesystem::path DesktopDriver::ScreenshotFolder() { return ZELKO_SCREENSHOT_DIR; }
