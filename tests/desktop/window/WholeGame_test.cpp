@@ -23,6 +23,7 @@
 #include "game/Cash.h"
 #include "game/GameController.h"
 #include "game/GameUIManager.h"
+#include "game/Girl.h"
 #include "core/config/GlobalConfig.h"
 #include "leaderboard/Leaderboard.h"
 #include "leaderboard/LeaderboardRestAPI.h"
@@ -96,7 +97,8 @@ class WholeGameTest : public GameWindowTest {
         {"Leon the Lion", 410000}, {"Sofia R.", 230000}, {"Mateo", 120000}, {"Yuki", 60000}, {"Hana B.", 9000}};
     int n = 0;
     for (const auto& [name, score] : players) {
-      const std::string id = "seed-player-" + std::to_string(++n) + "x" + std::to_string(1000 + n);
+      ++n;
+      const std::string id = "seed-player-" + std::to_string(n) + "x" + std::to_string(1000 + n);
       if (!name.empty()) Await(zelko::LeaderboardRestAPI::UpdateNameAsync(id, GameUIManager::leaderboardID, name));
       Await(zelko::LeaderboardRestAPI::ReportScoreAsync(id, GameUIManager::leaderboardID, score, ""));
     }
@@ -128,14 +130,22 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
 
   ASSERT_TRUE(game_->Click("GameCanvas/View/MainMenu/Mode16_500K"));
   EXPECT_TRUE(gc()->hasStartGame) << "the click at the mode button started the game";
+  // The banner asks for the player's case, then the board waits for the choice.
+  ASSERT_TRUE(game_->StepUntil([] { return Shown("GameCanvas/View/CaseManager/ChooseCasePopup"); }, 30, kDt));
+  game_->StepSeconds(0.8, kDt);
+  EXPECT_FALSE(game_->Screenshot("game-choose-case").empty());
   ASSERT_TRUE(game_->StepUntil([&] { return gc()->IsWaitingForChooseCase(); }, 30, kDt));
   const std::string personal = kCases + std::to_string(7);
   ASSERT_TRUE(ClickWhenReachable(personal));
   ASSERT_NE(gc()->personalCase, nullptr) << "the click chose the personal case";
   EXPECT_EQ(gc()->personalCase->caseNumber, 7);
+  // The round's title card at its largest.
+  ASSERT_TRUE(game_->StepUntil([] { return Shown("GameCanvas/View/RoundLoadingScreen"); }, 10, kDt));
+  game_->StepSeconds(1.2, kDt);
+  EXPECT_FALSE(game_->Screenshot("game-round-title").empty());
 
   int opened = 0, offers = 0;
-  bool boardShot = false, moneyShot = false, offerShot = false, presenterShot = false;
+  bool boardShot = false, moneyShot = false, offerShot = false, presenterShot = false, ownShot = false;
   std::set<int> clicked;
   const bool done = game_->StepUntil(
       [&] {
@@ -161,6 +171,14 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
           game_->StepSeconds(0.5, kDt);
           moneyShot = !game_->Screenshot("game-money-board").empty();
         }
+        // After the deal the presenter holds the player's own case, closed, with its number.
+        Girl* presenter = g->girl.get();
+        if (!ownShot && offers == 3 && presenter && presenter->hasOpenPersonalCase &&
+            Shown("GameCanvas/View/OpenCaseScene/Girl")) {
+          game_->StepSeconds(0.4, kDt);
+          ownShot = !game_->Screenshot("game-own-case").empty();
+          EXPECT_EQ(presenter->currentOpeningCase.get(), g->personalCase.get());
+        }
         if (banker->OfferOpen() && Reachable(kDeal)) {
           ++offers;
           // The second offer shows the first one beside it.
@@ -177,7 +195,7 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   ASSERT_TRUE(done) << "the game did not reach its winnings: " << opened << " cases opened, " << offers << " offers";
   EXPECT_EQ(offers, 3);
   EXPECT_EQ(opened, 5 + 4 + 3) << "three rounds of 5, 4 and 3 cases";
-  EXPECT_TRUE(boardShot && presenterShot && moneyShot && offerShot);
+  EXPECT_TRUE(boardShot && presenterShot && moneyShot && offerShot && ownShot);
   game_->StepSeconds(2, kDt);
   EXPECT_FALSE(game_->Screenshot("game-winnings").empty());
 
@@ -209,6 +227,14 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   EXPECT_TRUE(Shown(field)) << "the name popup cannot be closed: it needs a name";
   game_->PressKey(SDLK_RETURN);
   EXPECT_EQ(zelko::UserData::UserName(), "Åda Lovelace Jr.") << "Return confirms";
+  // The rank check over the winnings, then the card on the way back to the menu.
+  if (game_->StepUntil([] { return Shown("MasterCanvas/LeaderboardRankUp(Clone)/Panel"); }, 5, kDt)) {
+    game_->StepSeconds(0.6, kDt);
+    EXPECT_FALSE(game_->Screenshot("game-rank-check").empty());
+  }
+  ASSERT_TRUE(game_->StepUntil([] { return Shown("GameCanvas/View/RoundLoadingScreen"); }, 30, kDt));
+  game_->StepSeconds(1.2, kDt);
+  EXPECT_FALSE(game_->Screenshot("game-back-to-menu").empty());
 
   ASSERT_TRUE(game_->StepUntil([&] { return Reachable("GameCanvas/View/MainMenu/Mode16_500K"); }, 40, kDt));
   EXPECT_EQ(Cash::Value() - cashBefore, winnings);
@@ -271,10 +297,21 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   const platform::Color32 bar = frame->GetPixel(20, 270);
   EXPECT_LT(bar.r + bar.g + bar.b, 30) << "bars beside the screen";
   EXPECT_FALSE(game_->Screenshot("game-landscape").empty());
-  ASSERT_TRUE(game_->Click("GameCanvas/View/MainMenu/Mode16_500K"));
+  ASSERT_TRUE(game_->Click("GameCanvas/View/MainMenu/Mode24_500K"));
   EXPECT_TRUE(gc()->hasStartGame) << "a click at the mode button in the landscape window starts a game";
+  EXPECT_TRUE(gc()->IsGameMode24Cases());
   ASSERT_TRUE(game_->StepUntil([&] { return gc()->IsWaitingForChooseCase(); }, 30, kDt));
   EXPECT_FALSE(game_->Screenshot("game-landscape-board").empty());
+
+  // Back in a portrait window, the settings over the board: a panel of their own.
+  SDL_SetWindowSize(game_->window().window(), 540, 960);
+  ASSERT_TRUE(game_->StepUntil([] { return platform::Screen::height() == 960; }, 5, kDt)) << "no resize";
+  game_->StepSeconds(0.3, kDt);
+  EXPECT_FALSE(game_->Screenshot("game-board-24").empty());
+  ASSERT_TRUE(ClickWhenReachable("GameCanvas/View/SettingButton"));
+  game_->StepSeconds(0.6, kDt);
+  EXPECT_TRUE(Reachable("GameCanvas/View/SettingPopup/Panel/CloseButton"));
+  EXPECT_FALSE(game_->Screenshot("game-settings-ingame").empty());
 }
 
 }  // namespace
