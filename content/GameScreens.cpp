@@ -153,16 +153,17 @@ void BuildBanker(platform::GameObject* canvas, GameController& controller, CaseM
   banker->caseManager = Ref<CaseManager>(&board);
   banker->audioFx = Ref<AudioFx>(&audio);
 
-  // The banker behind his desk; his phone rings on it, and his money lies beside it.
+  // The banker behind his desk; his phone rings on it, and his money lies beside it. The rings around
+  // the phone go with it when it is put away for the offer.
   AddImage(Rect("Banker", object, kCentre, {0, 345}, {440, 380}), "banker");
-  auto* ring = Rect("PhoneRingEffect", object, kCentre, {175, 205}, {230, 230});
-  AddImage(ring, "phoneRing");
-  ring->SetActive(false);
-  banker->phoneRingEffect = Ref<platform::GameObject>(ring);
   auto* phone = Rect("Phone", object, kCentre, {175, 205}, {120, 120});
   AddImage(phone, "phone");
   phone->AddComponent<platform::Animator>();
   banker->phone = Ref<platform::GameObject>(phone);
+  auto* ring = Rect("PhoneRingEffect", phone, kCentre, {0, 0}, {230, 230});
+  AddImage(ring, "phoneRing")->raycastTarget = false;
+  ring->SetActive(false);
+  banker->phoneRingEffect = Ref<platform::GameObject>(ring);
   auto* stack = Rect("BankMoney", object, kCentre, {-185, 190}, {170, 64});
   AddImage(stack, "moneyStack");
   banker->BankMoney = Ref<platform::GameObject>(stack);

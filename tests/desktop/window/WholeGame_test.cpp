@@ -145,7 +145,7 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   EXPECT_FALSE(game_->Screenshot("game-round-title").empty());
 
   int opened = 0, offers = 0;
-  bool boardShot = false, moneyShot = false, offerShot = false, presenterShot = false, ownShot = false;
+  bool boardShot = false, moneyShot = false, offerShot = false, presenterShot = false, ownShot = false, phoneShot = false;
   std::set<int> clicked;
   const bool done = game_->StepUntil(
       [&] {
@@ -179,6 +179,10 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
           ownShot = !game_->Screenshot("game-own-case").empty();
           EXPECT_EQ(presenter->currentOpeningCase.get(), g->personalCase.get());
         }
+        if (!phoneShot && Shown("GameCanvas/View/BankOfferScene/Phone/PhoneRingEffect")) {
+          game_->StepSeconds(0.3, kDt);
+          phoneShot = !game_->Screenshot("game-banker-calls").empty();
+        }
         if (banker->OfferOpen() && Reachable(kDeal)) {
           ++offers;
           // The second offer shows the first one beside it.
@@ -195,7 +199,7 @@ TEST_F(WholeGameTest, ASixteenCaseGameIsPlayedByClicksAtScreenPointsToItsWinning
   ASSERT_TRUE(done) << "the game did not reach its winnings: " << opened << " cases opened, " << offers << " offers";
   EXPECT_EQ(offers, 3);
   EXPECT_EQ(opened, 5 + 4 + 3) << "three rounds of 5, 4 and 3 cases";
-  EXPECT_TRUE(boardShot && presenterShot && moneyShot && offerShot && ownShot);
+  EXPECT_TRUE(boardShot && presenterShot && moneyShot && offerShot && ownShot && phoneShot);
   game_->StepSeconds(2, kDt);
   EXPECT_FALSE(game_->Screenshot("game-winnings").empty());
 
