@@ -13,6 +13,9 @@
 #include <thread>
 
 #include "content/ScreenList.h"
+#include "core/config/GlobalConfig.h"
+#include "core/config/Profiles.h"
+#include "leaderboard/LocalLeaderboardService.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -27,6 +30,8 @@ struct Options {
   long long max_frames = -1;
   int width = 540, height = 960;
   bool software = false;
+  bool developer = false;
+  std::string leaderboard;  // the leaderboard's address instead of the profile's
   // A development screen to open in place of the game; "list" prints them.
   std::string screen;
 };
@@ -60,11 +65,15 @@ bool Parse(int argc, char** argv, Options& o) {
       ++i;
     } else if (arg == "--software-renderer") {
       o.software = true;
+    } else if (arg == "--developer") {
+      o.developer = true;
+    } else if (arg == "--leaderboard" && i + 1 < argc) {
+      o.leaderboard = argv[++i];
     } else if (arg == "--screen" && i + 1 < argc) {
       o.screen = argv[++i];
     } else {
       std::cerr << "usage: lumeravox [--headless] [--max-seconds S] [--max-frames N] [--size WxH] "
-                   "[--software-renderer] [--screen NAME|list]\n";
+                   "[--software-renderer] [--developer] [--leaderboard URL] [--screen NAME|list]\n";
       return false;
     }
   }
@@ -139,6 +148,26 @@ void RunWindow(platform::desktop::DesktopFrontEnd& window, const Options& option
 }
 #endif
 
+// The developer's profile instead of the shipped one (the frame-rate overlay, cheats and debug logs),
+// and another leaderboard address than the profile's.
+void SelectProfile(const Options& options) {
+  auto* config = zelko::GlobalConfig::Ins();
+  if (options.developer) {
+    bool found = false;
+    for (const auto& profile : zelko::Profiles::Ins()->profiles)
+      if (profile && profile->name == "Development" && !found) {
+        config->selectedProfileId = profile->id;
+        found = true;
+      }
+    if (!found) platform::Log::Error("--developer: no profile \"Development\" in the build's profiles");
+  }
+  auto profile = config->SelectProfile();
+  if (!options.leaderboard.empty()) {
+    if (profile) profile->leaderboardUrl = options.leaderboard;
+    else platform::Log::Error("--leaderboard: no profile is selected to take the address");
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -171,6 +200,9 @@ int main(int argc, char** argv) {
 #else
   if (!options.headless) platform::Log::Info("No window (built without the desktop front end): running headless");
 #endif
+  SelectProfile(options);
+  // A leaderboard address on this machine answers before the boot asks it; the service ends with the game.
+  auto leaderboard = zelko::LocalLeaderboardService::ForSelectedProfile();
   if (!platform::SceneManager::LoadScene("Boot")) return 1;
 
   Run run;

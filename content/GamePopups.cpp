@@ -10,15 +10,18 @@
 #include "game/GameUIManager.h"
 #include "game/LeaderboardDialog.h"
 #include "game/LeaderboardItemRecord.h"
+#include "game/LeaderboardListStatus.h"
 #include "game/LeaderboardRankUpPopup.h"
 #include "game/ShopIAPHandle.h"
 #include "game/StoreConfirmPopup.h"
 #include "game/MyLeaderboardItemRecord.h"
 #include "game/NumberImageControl.h"
+#include "game/PlayerName.h"
 #include "game/RankUpTitleAnim.h"
 #include "platform/SpriteSheet.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FlowPopup.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/TweenSet.h"
 #include "ui/leaderboard/RankUpAnimController.h"
 #include "ui/leaderboard/UILeaderboardRankUpList.h"
@@ -116,15 +119,31 @@ List* BuildList(platform::GameObject* object) {
 }
 
 void BuildLeaderboardDialog(platform::GameObject* root) {
-  auto* panel = PopupRoot(root, "LEADERBOARD", {640, 1000});
-  auto* board = Rect("TopBoard", panel, kTop, {0, -410}, {kRowWidth, 600});
+  // Seven rows fill the list exactly; the player's own row is pinned below it, never over it.
+  constexpr float kListHeight = 7 * kRowHeight + 6 * kRowSpacing;
+  auto* panel = PopupRoot(root, "LEADERBOARD", {640, 1060});
+  auto* board = Rect("TopBoard", panel, kTop, {0, -100 - kListHeight / 2}, {kRowWidth, kListHeight});
   auto* top = BuildList<zelko::UITopLeaderboardList>(board);
   top->leaderboardId = GameUIManager::leaderboardID;
   top->timeSpan = zelko::LeaderboardTimespan::AllTime;
-  auto* mine = Rect("MyRow", panel, kBottom, {0, 230}, {kRowWidth, kRowHeight});
+  auto* mine = Rect("MyRow", panel, kBottom, {0, 210}, {kRowWidth, kRowHeight});
   auto* own = BuildRow<MyLeaderboardItemRecord>(mine, false);
+  own->recordBG->set_sprite("rankRowOwn");
   own->leaderboardId = GameUIManager::leaderboardID;
   own->timeSpan = zelko::LeaderboardTimespan::AllTime;
+
+  // Over the list while it has no rows: loading, cannot be reached (try again), nobody yet.
+  auto* statusObject = Rect("Status", panel, kTop, {0, -100 - kListHeight / 2}, {kRowWidth, kListHeight});
+  auto* status = statusObject->AddComponent<LeaderboardListStatus>();
+  status->list = platform::Ref<zelko::UITopLeaderboardList>(top);
+  status->ownRow = platform::Ref<zelko::UIMyLeaderboardRecord>(own);
+  status->panel = platform::Ref<platform::GameObject>(statusObject);
+  status->message = platform::Ref<platform::Text>(AddText(Rect("Message", statusObject, kCentre, {0, 60}, {520, 160}),
+                                                          LeaderboardListStatus::kLoading, 34,
+                                                          platform::TextAnchor::MiddleCenter, {0.2f, 0.2f, 0.28f, 1}));
+  status->retryButton = platform::Ref<platform::Button>(
+      MakeButton("RetryButton", statusObject, kCentre, {0, -90}, {300, 100}, "TRY AGAIN"));
+
   auto* dialog = root->AddComponent<LeaderboardDialog>();
   dialog->closeButton =
       platform::Ref<platform::Button>(MakeButton("CloseButton", panel, kBottom, {0, 80}, {300, 100}, "CLOSE"));
@@ -222,11 +241,26 @@ void BuildRankUpPopup(platform::GameObject* root) {
 void RegisterGamePopups() {
   platform::UIPopupManager::RegisterTemplate(ChangeNamePopup::kName, [](platform::GameObject* root) {
     auto* panel = PopupRoot(root, "YOUR NAME");
-    auto* field = Rect("InputField", panel, kCentre, {0, 30}, {520, 90});
-    AddImage(field, "inputField");
+    AddText(Rect("Hint", panel, kCentre, {0, 110}, {560, 50}), "The name the leaderboard shows for you", 28,
+            platform::TextAnchor::MiddleCenter, {0.25f, 0.25f, 0.3f, 1});
+    auto* fieldObject = Rect("InputField", panel, kCentre, {0, 20}, {520, 90});
+    auto* frame = AddImage(fieldObject, "inputField");
+    auto* field = fieldObject->AddComponent<platform::InputField>();
+    field->targetGraphic = platform::Ref<platform::Graphic>(frame);
+    field->characterLimit = static_cast<int>(PlayerName::kMaxLength);
+    auto* shown = AddText(Stretch("Text", fieldObject), "", 40, platform::TextAnchor::MiddleCenter,
+                          platform::Color::black());
+    shown->supportRichText = false;
+    shown->raycastTarget = false;
+    field->textComponent = platform::Ref<platform::Text>(shown);
+    auto* hint = AddText(Stretch("Placeholder", fieldObject), "Type your name", 36, platform::TextAnchor::MiddleCenter,
+                         {0.5f, 0.5f, 0.55f, 1});
+    hint->raycastTarget = false;
+    field->placeholder = platform::Ref<platform::GameObject>(hint->gameObject());
+    AddText(Rect("Keys", panel, kCentre, {0, -60}, {560, 44}), "Enter or OK to confirm", 26,
+            platform::TextAnchor::MiddleCenter, {0.35f, 0.35f, 0.4f, 1});
     auto* popup = root->AddComponent<ChangeNamePopup>();
-    popup->_InputField = platform::Ref<platform::Text>(
-        AddText(Stretch("Text", field), "", 40, platform::TextAnchor::MiddleCenter, platform::Color::black()));
+    popup->_InputField = platform::Ref<platform::InputField>(field);
     popup->confirmButton = platform::Ref<platform::Button>(MakeButton("ConfirmButton", panel, kBottom, {0, 80}, {300, 100}, "OK"));
   });
   platform::UIPopupManager::RegisterTemplate(LeaderboardRankUpPopup::kName, BuildRankUpPopup);

@@ -2,6 +2,7 @@
 // the money board screen with the six boards, the banker, the title card, the winning popup, the
 // settings panel, the native-ad slots and the loading cover.
 #include "content/GameScene.h"
+#include "content/Looks.h"
 #include "content/SceneBuild.h"
 #include "game/AdsManager.h"
 #include "game/AudioFx.h"
@@ -58,20 +59,27 @@ void BuildStatusBar(platform::GameObject* canvas, GameController& controller, Gi
 
 void BuildPresenter(platform::GameObject* canvas, GameController& controller, Girl*& out) {
   auto* scene = Stretch("OpenCaseScene", canvas);
-  AddImage(scene, "spotlight", kDim);
-  auto* presenter = Rect("Girl", scene, kCentre, {0, 60}, {480, 720});
-  AddImage(presenter, "girl1");
+  AddImage(scene, "spotlight", {0.03f, 0.02f, 0.08f, 0.9f});
+  auto* presenter = Rect("Girl", scene, kCentre, {0, 40}, {480, 720});
+  AddImage(presenter, "girl1")->preserveAspect = true;
   presenter->AddComponent<platform::Animator>();
   auto* girl = presenter->AddComponent<Girl>();
-  auto* hand = Rect("CaseInHand", presenter, kCentre, {0, -180}, {260, 200});
-  AddImage(hand, "caseOpen");
+  // The case in her hands: closed with its number plate, open with the money.
+  auto* hand = Rect("CaseInHand", presenter, kCentre, {0, -170}, {270, 210});
+  AddImage(hand, "case")->preserveAspect = true;
   girl->caseInHand = RefOf(hand->AddComponent<platform::Animator>());
-  girl->secondNumber = RefOf(AddImage(Rect("SecondNumber", hand, kCentre, {0, 0}, {30, 44}), "1"));
-  girl->firstNumber = RefOf(AddImage(Rect("FirstNumber", hand, kCentre, {0, 0}, {30, 44}), "0"));
-  girl->caseNumberImg = RefOf(AddImage(Rect("CaseNumberImg", presenter, kTop, {0, -40}, {200, 60}), "1"));
-  auto* money = Rect("MoneyText", presenter, kBottom, {0, 60}, {480, 90});
-  girl->moneyText = RefOf(AddText(money, "", 60));
+  auto* plate = Rect("Plate", hand, kCentre, {0, -12}, {150, 90});
+  AddImage(plate, "casePlate");
+  girl->secondNumber = RefOf(AddImage(Rect("SecondNumber", plate, kCentre, {-17, 0}, {30, 44}), "1"));
+  girl->firstNumber = RefOf(AddImage(Rect("FirstNumber", plate, kCentre, {0, 0}, {30, 44}), "0"));
+  girl->caseNumberImg = RefOf(AddImage(Rect("CaseNumberImg", presenter, kTop, {0, -30}, {200, 60}), "1"));
+  auto* money = Rect("MoneyText", presenter, kBottom, {0, 40}, {560, 100});
+  girl->moneyText = RefOf(AddText(money, "", 68));
   money->AddComponent<platform::VertexGradient>()->set_enabled(false);
+  money->SetActive(false);
+  auto* look = hand->AddComponent<CaseInHandLook>();
+  look->plate = platform::Ref<platform::GameObject>(plate);
+  look->money = platform::Ref<platform::GameObject>(money);
   girl->gameController = Ref<GameController>(&controller);
   scene->SetActive(false);
   controller.openCaseScene = Ref<platform::GameObject>(scene);
@@ -79,25 +87,38 @@ void BuildPresenter(platform::GameObject* canvas, GameController& controller, Gi
   out = girl;
 }
 
-// One board of money values in two columns, low values on the left, as the table lists them.
+// One board of money values in two columns, low values on the left in blue, high values on the right in
+// gold, as the table lists them. A struck row stays in its place, grey and crossed out.
 MoneyBar* BuildMoneyBar(const std::string& name, platform::GameObject* parent, const std::vector<std::string>& values,
                         AudioFx& audio) {
-  auto* object = Rect(name, parent, kCentre, {0, 40}, {680, 1000});
+  const int perColumn = static_cast<int>((values.size() + 1) / 2);
+  const float rowHeight = perColumn > 8 ? 74 : 92;
+  auto* object = Rect(name, parent, kCentre, {0, -10}, {680, rowHeight * static_cast<float>(perColumn)});
   auto* bar = object->AddComponent<MoneyBar>();
   bar->audioFx = Ref<AudioFx>(&audio);
-  const int perColumn = static_cast<int>((values.size() + 1) / 2);
-  const float rowHeight = perColumn > 8 ? 72 : 100;
-  const float top = rowHeight * (perColumn - 1) / 2.0f;
+  const float top = rowHeight * static_cast<float>(perColumn - 1) / 2.0f;
+  const int fontSize = perColumn > 8 ? 30 : 34;
   for (size_t i = 0; i < values.size(); ++i) {
     const int column = static_cast<int>(i) / perColumn;
     const int row = static_cast<int>(i) % perColumn;
+    const bool low = column == 0;
     auto* rowObject = Rect("Row" + std::to_string(i + 1), object, kCentre,
-                           {column == 0 ? -170.0f : 170.0f, top - rowHeight * static_cast<float>(row)},
-                           {320, rowHeight - 8});
-    AddImage(rowObject, "moneyRow", {0.95f, 0.8f, 0.2f, 1});
+                           {low ? -170.0f : 170.0f, top - rowHeight * static_cast<float>(row)}, {326, rowHeight - 10});
+    AddImage(rowObject, low ? "moneyRowLow" : "moneyRowHigh");
     rowObject->AddComponent<platform::Animator>();
-    AddText(Stretch("Value", rowObject), values[i], 30, platform::TextAnchor::MiddleCenter, platform::Color::black());
-    AddImage(Rect("Marker", rowObject, {0, 0.5f}, {24, 0}, {28, 28}), "rowMarker");
+    auto* value = AddText(Stretch("Value", rowObject), "$" + values[i], fontSize, platform::TextAnchor::MiddleCenter,
+                          low ? platform::Color::white() : platform::Color(0.24f, 0.13f, 0, 1));
+    value->supportRichText = false;
+    AddImage(Rect("Marker", rowObject, {0, 0.5f}, {30, 0}, {30, 30}), "cashIcon");
+    // Struck: the row greyed and crossed out, the value still readable.
+    auto* struck = Stretch("Struck", rowObject);
+    AddImage(struck, "moneyRowStruck");
+    AddText(Stretch("Value", struck), "$" + values[i], fontSize, platform::TextAnchor::MiddleCenter,
+            {0.62f, 0.64f, 0.7f, 1})
+        ->supportRichText = false;
+    AddImage(Rect("Stroke", struck, kCentre, {0, 0}, {250, 20}), "strike");
+    struck->SetActive(false);
+    rowObject->AddComponent<MoneyRowLook>()->struck = Ref<platform::GameObject>(struck);
   }
   object->SetActive(false);
   return bar;
@@ -105,8 +126,9 @@ MoneyBar* BuildMoneyBar(const std::string& name, platform::GameObject* parent, c
 
 void BuildMoneyBoard(platform::GameObject* canvas, GameController& controller, CaseManager& board, AudioFx& audio) {
   auto* screenObject = Stretch("MoneyBarScene", canvas);
-  AddImage(screenObject, "moneyBoard", kDim);
+  AddImage(screenObject, "moneyBoard", {0.03f, 0.03f, 0.1f, 0.94f});
   auto* screen = screenObject->AddComponent<MoneyBarScene>();
+  Label("Title", screenObject, kTop, {0, -80}, {680, 70}, "THE MONEY BOARD", 48);
   controller.moneyBarSmall = RefOf(BuildMoneyBar("MoneyBar16_500K", screenObject, board.moneyValueSmall, audio));
   controller.moneyBarBig = RefOf(BuildMoneyBar("MoneyBar16_1M", screenObject, board.moneyValueBig, audio));
   controller.moneyBarSuperBig = RefOf(BuildMoneyBar("MoneyBar16_10M", screenObject, board.moneyValueSuperBig, audio));
@@ -115,7 +137,7 @@ void BuildMoneyBoard(platform::GameObject* canvas, GameController& controller, C
   controller.money24BarSuperBig =
       RefOf(BuildMoneyBar("MoneyBar24_10M", screenObject, board.money24ValueSuperBig, audio));
   Ref<MoneyBarScene> self(screen);
-  auto* back = MakeButton("BackButton", screenObject, kBottom, {0, 90}, {300, 90}, "BACK", [self] {
+  auto* back = MakeButton("BackButton", screenObject, kBottom, {0, 80}, {300, 90}, "BACK", [self] {
     if (auto* s = self.get()) s->HideMoneyBoard();
   });
   screen->buttonBack = Ref<platform::GameObject>(back->gameObject());
@@ -131,19 +153,22 @@ void BuildBanker(platform::GameObject* canvas, GameController& controller, CaseM
   banker->caseManager = Ref<CaseManager>(&board);
   banker->audioFx = Ref<AudioFx>(&audio);
 
-  auto* phone = Rect("Phone", object, kCentre, {0, 220}, {200, 200});
+  // The banker behind his desk; his phone rings on it, and his money lies beside it. The rings around
+  // the phone go with it when it is put away for the offer.
+  AddImage(Rect("Banker", object, kCentre, {0, 345}, {440, 380}), "banker");
+  auto* phone = Rect("Phone", object, kCentre, {175, 205}, {120, 120});
   AddImage(phone, "phone");
   phone->AddComponent<platform::Animator>();
   banker->phone = Ref<platform::GameObject>(phone);
-  auto* ring = Rect("PhoneRingEffect", object, kCentre, {0, 220}, {320, 320});
-  AddImage(ring, "phoneRing", {1, 1, 1, 0.5f});
+  auto* ring = Rect("PhoneRingEffect", phone, kCentre, {0, 0}, {230, 230});
+  AddImage(ring, "phoneRing")->raycastTarget = false;
   ring->SetActive(false);
   banker->phoneRingEffect = Ref<platform::GameObject>(ring);
-  auto* stack = Rect("BankMoney", object, kCentre, {0, 420}, {300, 110});
+  auto* stack = Rect("BankMoney", object, kCentre, {-185, 190}, {170, 64});
   AddImage(stack, "moneyStack");
   banker->BankMoney = Ref<platform::GameObject>(stack);
 
-  auto* offerPanel = Rect("BankOfferMoney", object, kCentre, {0, 60}, {620, 200});
+  auto* offerPanel = Rect("BankOfferMoney", object, kCentre, {0, 30}, {620, 200});
   AddImage(offerPanel, "offerPanel", {0.2f, 0.2f, 0.3f, 1});
   Label("Title", offerPanel, kTop, {0, -35}, {600, 50}, "THE BANKER OFFERS", 34);
   auto* offer = Rect("OfferText", offerPanel, kCentre, {0, -25}, {600, 100});
@@ -152,7 +177,7 @@ void BuildBanker(platform::GameObject* canvas, GameController& controller, CaseM
   offerPanel->SetActive(false);
   banker->bankOfferMoney = Ref<platform::GameObject>(offerPanel);
 
-  auto* previous = Rect("PreviousOffers", object, kCentre, {0, -120}, {620, 120});
+  auto* previous = Rect("PreviousOffers", object, kCentre, {0, -145}, {620, 120});
   Label("Title", previous, kTop, {0, -15}, {600, 30}, "PREVIOUS OFFERS", 24);
   auto* topOffer = Rect("TopOffer", previous, kCentre, {-150, -15}, {280, 60});
   AddImage(topOffer, "offerChip");
@@ -197,12 +222,13 @@ void BuildTitleCard(platform::GameObject* canvas, GameController& controller) {
   auto* card = object->AddComponent<RoundLoadingScreen>();
   card->titleSprites = {"title_start",  "title_round1", "title_round2", "title_round3", "title_round4",
                         "title_round5", "title_round6", "title_final",  "title_end"};
-  auto* title = Rect("Title", object, kCentre, {0, 0}, {600, 240});
+  // At its largest (1.5 times) it still fits the screen's width.
+  auto* title = Rect("Title", object, kCentre, {0, 0}, {440, 176});
   auto* image = AddImage(title, "title_start");
   image->set_alpha(0);
   title->transform().localScale = {0.1f, 0.1f, 0.1f};
   card->titleSprite = RefOf(image);
-  auto* wave = Rect("Shockwave", object, kCentre, {0, 0}, {720, 720});
+  auto* wave = Rect("Shockwave", object, kCentre, {0, 0}, {700, 700});
   AddImage(wave, "shockwave", {1, 1, 1, 0.4f});
   wave->SetActive(false);
   card->shockwave = Ref<platform::GameObject>(wave);
@@ -251,13 +277,21 @@ void BuildInGameButtons(platform::GameObject* canvas, GameController& controller
 
 SettingPopup* BuildSettings(platform::GameObject* canvas, GameController& controller, AudioFx& audio) {
   auto* object = Stretch("SettingPopup", canvas);
-  AddImage(object, "settingsBg", kDim);
+  AddImage(object, "popupDim", {0, 0, 0, 0.7f});
   auto* panel = object->AddComponent<SettingPopup>();
   panel->audioFx = Ref<AudioFx>(&audio);
-  Label("Title", object, kCentre, {0, 380}, {600, 80}, "SETTINGS", 52);
-  panel->versionText = RefOf(Label("Version", object, kCentre, {0, 300}, {600, 50}, "", 28));
-  panel->userNameText = RefOf(Label("UserName", object, kCentre, {0, 220}, {600, 60}, "", 36));
-  panel->nameButton = RefOf(MakeButton("ChangeNameButton", object, kCentre, {0, 130}, {360, 90}, "CHANGE NAME"));
+  auto* box = Rect("Panel", object, kCentre, {0, 0}, {620, 820});
+  AddImage(box, "popupPanel", {0.95f, 0.95f, 1, 1});
+  const platform::Color ink{0.1f, 0.1f, 0.16f, 1};
+  AddText(Rect("Title", box, kTop, {0, -60}, {560, 80}), "SETTINGS", 48, platform::TextAnchor::MiddleCenter, ink);
+  panel->versionText = RefOf(AddText(Rect("Version", box, kTop, {0, -120}, {560, 40}), "", 26,
+                                     platform::TextAnchor::MiddleCenter, {0.4f, 0.4f, 0.48f, 1}));
+  AddText(Rect("NameTitle", box, kTop, {0, -190}, {560, 40}), "YOUR NAME", 26, platform::TextAnchor::MiddleCenter,
+          {0.4f, 0.4f, 0.48f, 1});
+  panel->userNameText = RefOf(AddText(Rect("UserName", box, kTop, {0, -240}, {560, 60}), "", 38,
+                                      platform::TextAnchor::MiddleCenter, ink));
+  panel->userNameText->supportRichText = false;
+  panel->nameButton = RefOf(MakeButton("ChangeNameButton", box, kTop, {0, -325}, {360, 90}, "CHANGE NAME"));
   Ref<AudioFx> fx(&audio);
   auto step = [fx](bool music, float delta) {
     return [fx, music, delta] {
@@ -271,13 +305,20 @@ SettingPopup* BuildSettings(platform::GameObject* canvas, GameController& contro
         a->SetSoundVolume(v);
     };
   };
-  Label("Music", object, kCentre, {-160, 10}, {240, 60}, "MUSIC", 32);
-  MakeButton("MusicDown", object, kCentre, {60, 10}, {90, 80}, "-", step(true, -0.1f));
-  MakeButton("MusicUp", object, kCentre, {180, 10}, {90, 80}, "+", step(true, 0.1f));
-  Label("Sound", object, kCentre, {-160, -90}, {240, 60}, "SOUND", 32);
-  MakeButton("SoundDown", object, kCentre, {60, -90}, {90, 80}, "-", step(false, -0.1f));
-  MakeButton("SoundUp", object, kCentre, {180, -90}, {90, 80}, "+", step(false, 0.1f));
-  panel->closeButton = RefOf(MakeButton("CloseButton", object, kCentre, {0, -250}, {300, 90}, "CLOSE"));
+  auto volume = [&](const char* name, const char* title, float y, bool music) {
+    AddText(Rect(std::string(name) + "Title", box, kCentre, {-170, y}, {200, 60}), title, 32,
+            platform::TextAnchor::MiddleLeft, ink);
+    MakeButton(std::string(name) + "Down", box, kCentre, {20, y}, {90, 80}, "-", step(music, -0.1f));
+    auto* value = AddText(Rect(std::string(name) + "Value", box, kCentre, {120, y}, {110, 60}), "", 30,
+                          platform::TextAnchor::MiddleCenter, ink);
+    auto* label = value->gameObject()->AddComponent<VolumeLabel>();
+    label->audio = fx;
+    label->music = music;
+    MakeButton(std::string(name) + "Up", box, kCentre, {220, y}, {90, 80}, "+", step(music, 0.1f));
+  };
+  volume("Music", "MUSIC", -30, true);
+  volume("Sound", "SOUND", -130, false);
+  panel->closeButton = RefOf(MakeButton("CloseButton", box, kBottom, {0, 80}, {300, 90}, "CLOSE"));
   object->SetActive(false);
   return panel;
 }
@@ -333,6 +374,10 @@ void BuildScreens(platform::GameObject* canvas, GameController& controller, Case
   BuildTitleCard(canvas, controller);
   SettingPopup* settings = BuildSettings(canvas, controller, audio);
   BuildInGameButtons(canvas, controller, *settings);
+  // Over the game's buttons: the money board (it has its own way back) and the title card; then the
+  // settings panel over everything of the game.
+  if (auto* screen = controller.moneyBarScene.get()) screen->transform().SetAsLastSibling();
+  if (auto* card = controller.roundLoadingScreen.get()) card->transform().SetAsLastSibling();
   settings->transform().SetAsLastSibling();
   BuildAdSlots(canvas, controller);
   BuildLoadingCover(canvas);

@@ -11,12 +11,22 @@ ChangeNamePopup* ChangeNamePopup::Show() {
 void ChangeNamePopup::Awake() {
   BasePopup::Awake();
   if (auto* button = confirmButton.get()) confirm_ = button->onClick.Connect([this] { CreateUserData(); });
+  if (auto* field = _InputField.get()) submit_ = field->onSubmit.Connect([this](const std::string&) { CreateUserData(); });
 }
 
 void ChangeNamePopup::OnShow() {
   BasePopup::OnShow();
   PlayerName::EnsureName();
-  if (auto* field = _InputField.get()) field->set_text(zelko::UserData::UserName());
+  if (auto* field = _InputField.get()) {
+    field->set_text(zelko::UserData::UserName());
+    // The keyboard types into it at once; the first key typed replaces the name shown.
+    field->ActivateInputField();
+  }
+}
+
+void ChangeNamePopup::OnShowDone() {
+  BasePopup::OnShowDone();
+  if (auto* field = _InputField.get()) field->ActivateInputField();
 }
 
 void ChangeNamePopup::CreateUserData() {

@@ -4,14 +4,14 @@
 #include "core/ui/BasePopup.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
+#include "platform/ui/InputField.h"
 
 class ChangeNamePopup : public platform::Cloneable<ChangeNamePopup, zelko::BasePopup> {
  public:
   static constexpr const char* kName = "ChangeName";
 
-  // The field holding the name.
-  platform::Ref<platform::Text> _InputField;
+  // The field holding the name; Return in it confirms.
+  platform::Ref<platform::InputField> _InputField;
   platform::Ref<platform::Button> confirmButton;
 
   ChangeNamePopup() = default;
@@ -24,6 +24,8 @@ class ChangeNamePopup : public platform::Cloneable<ChangeNamePopup, zelko::BaseP
 
   void Awake() override;
   void OnShow() override;
+  // The field takes the keyboard once the popup can be used.
+  void OnShowDone() override;
   void OnHide() override { BasePopup::OnHide(); }
   // The confirm button. A field with nothing but blanks, or with a control character, keeps the popup
   // open; a new name is stored (trimmed and cut to length), queued for the leaderboard, and the popup
@@ -33,5 +35,5 @@ class ChangeNamePopup : public platform::Cloneable<ChangeNamePopup, zelko::BaseP
   void RemapReferences(const platform::CloneMap& map) override;
 
  private:
-  platform::Connection confirm_;
+  platform::Connection confirm_, submit_;
 };

@@ -441,6 +441,8 @@ void GameController::ReturnToMenu() {
     if (auto* b = showMoneyBarIngameButton.get()) b->gameObject()->SetActive(false);
     SetActive(mainMenu, true);
     SetActive(mainMenuTitle, true);
+    // The winning step put the footer away with the game's screens; the menu has it.
+    SetActive(sponsorText, true);
     if (auto* label = lastDeal.get()) {
       label->set_text("Last Deal:  " +
                       GameUIManager::FormatMoney(platform::PlayerPrefs::GetInt(kLastDeal, 0), true));

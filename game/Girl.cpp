@@ -65,17 +65,7 @@ void Girl::ShowCase(Case* caseSel, bool isPersonalCase) {
   platform::Log::Info("Case Number : " + std::to_string(number));
   hasOpenPersonalCase = isPersonalCase;
   if (!isPersonalCase) ShowRandomPicture();
-  if (number < 10) {
-    SetX(firstNumber.get(), 0);
-    if (secondNumber) secondNumber->gameObject()->SetActive(false);
-    ShowSprite(firstNumber.get(), caseNumnerSprites, std::to_string(number), true);
-  } else {
-    SetX(firstNumber.get(), 34);
-    if (secondNumber) secondNumber->gameObject()->SetActive(true);
-    ShowSprite(firstNumber.get(), caseNumnerSprites, std::to_string(number % 10), true);
-    ShowSprite(secondNumber.get(), caseNumnerSprites, std::to_string(number / 10), true);
-  }
-  ShowSprite(caseNumberImg.get(), caseNumberText, std::to_string(number), true);
+  ShowNumber(number);
   if (animator) animator->SetTrigger("ShowCase");
   if (auto* label = moneyText.get()) {
     label->set_text("$" + caseSel->moneyString);
@@ -91,6 +81,20 @@ void Girl::ShowCase(Case* caseSel, bool isPersonalCase) {
   if (casesSelectCountImg) casesSelectCountImg->gameObject()->SetActive(false);
   if (auto* fx = audioFx.get()) fx->PlayOpenCase();
   OpenCase();
+}
+
+void Girl::ShowNumber(int number) {
+  if (number < 10) {
+    SetX(firstNumber.get(), 0);
+    if (secondNumber) secondNumber->gameObject()->SetActive(false);
+    ShowSprite(firstNumber.get(), caseNumnerSprites, std::to_string(number), true);
+  } else {
+    SetX(firstNumber.get(), 34);
+    if (secondNumber) secondNumber->gameObject()->SetActive(true);
+    ShowSprite(firstNumber.get(), caseNumnerSprites, std::to_string(number % 10), true);
+    ShowSprite(secondNumber.get(), caseNumnerSprites, std::to_string(number / 10), true);
+  }
+  ShowSprite(caseNumberImg.get(), caseNumberText, std::to_string(number), true);
 }
 
 void Girl::SetSpecialMoney() {
@@ -166,6 +170,10 @@ void Girl::OpenPersonalCase() {
   gameObject()->SetActive(true);
   gc->ShowAd(AdsManager::AdsType::NATIVE_SMALL_OPENCASE);
   if (auto* holder = gc->playerCaseContainer.get()) holder->ShowFirstType();
+  // She holds the player's own case now, still closed: not the case opened last, nor its money.
+  if (Case* own = gc->personalCase.get()) ShowNumber(own->caseNumber);
+  if (auto* label = moneyText.get()) label->set_text("");
+  currentOpeningCase = gc->personalCase;
   ShowRandomPicture();
   if (animator) animator->SetTrigger("OpenCase");
 }

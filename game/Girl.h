@@ -46,6 +46,8 @@ class Girl : public platform::Component {
   void Hide() { CloseCase(); }
 
  private:
+  // The case number in digits on the case and as the caption above her (case numbers below 10: one digit).
+  void ShowNumber(int number);
   // The first sprite of the set named `name` (blanks around the sprite's name ignored); none when none.
   static const platform::Sprite* FindSprite(const std::vector<std::shared_ptr<platform::Sprite>>& set,
                                             const std::string& name);

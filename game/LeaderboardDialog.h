@@ -16,6 +16,7 @@ class LeaderboardDialog : public platform::Cloneable<LeaderboardDialog, zelko::B
 
   static LeaderboardDialog* Show() { return BasePopup::Show<LeaderboardDialog>(kName, zelko::PopupShowMethod::QUEUE); }
   void OnClose_Click() { Hide(); }
+  void OnBackKey() override { OnClose_Click(); }
 
   void Awake() override {
     BasePopup::Awake();

@@ -24,6 +24,23 @@ std::string ScoreText(uint64_t value) {
   return GameUIManager::FormatMoney(static_cast<int64_t>(value > top ? top : value), false);
 }
 
+static bool Nameless(const zelko::LeaderboardScore& score) {
+  return score.userName.find_first_not_of(" \t") == std::string::npos;
+}
+
+std::string NameOrStandIn(const zelko::LeaderboardScore& score) {
+  if (!Nameless(score)) return score.userName;
+  const std::string& id = score.userId;
+  return id.empty() ? "Player" : "Player " + id.substr(id.size() > 4 ? id.size() - 4 : 0);
+}
+
+void ShowName(const zelko::LeaderboardScore& score, platform::Text* rich, platform::Text* plain) {
+  if (!Nameless(score)) return;
+  const std::string name = NameOrStandIn(score);
+  if (rich) rich->set_text(name);
+  if (plain) plain->set_text(name);
+}
+
 void ShowRank(int rank, NumberImageControl* digits, platform::Image* badge,
               const std::vector<std::shared_ptr<platform::Sprite>>& badges, platform::Image* background,
               const std::vector<std::shared_ptr<platform::Sprite>>* backgrounds) {
@@ -42,6 +59,7 @@ void LeaderboardItemRecord::SetData(zelko::LeaderboardScore score) {
   UILeaderboardRecord::SetData(std::move(score));
   const zelko::LeaderboardScore& s = GetLeaderboardScore();
   if (auto* t = scoreText.get()) t->set_text(leaderboard_rows::ScoreText(s.value));
+  leaderboard_rows::ShowName(s, nameText.get(), nameNormalText.get());
   leaderboard_rows::ShowRank(s.rank, numberRank.get(), numberTopRankImg.get(), lsRankTopImg, recordBG.get(), &lsBG);
 }
 

@@ -7,6 +7,7 @@
 #include "game/NumberImageControl.h"
 #include "platform/Texture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "ui/leaderboard/UILeaderboardRecord.h"
 
 class LeaderboardItemRecord : public platform::Cloneable<LeaderboardItemRecord, zelko::UILeaderboardRecord> {
@@ -25,6 +26,10 @@ namespace leaderboard_rows {
 
 // The score as the game writes money, without the sign; the whole 64-bit value.
 std::string ScoreText(uint64_t value);
+// What a row without a name shows: "Player" and the last four characters of the player's id.
+std::string NameOrStandIn(const zelko::LeaderboardScore& score);
+// Writes the name, or its stand-in, into both name labels that are set.
+void ShowName(const zelko::LeaderboardScore& score, platform::Text* rich, platform::Text* plain);
 // Ranks 1 to 3 as a badge, 4 on in digits; a rank below 1 (no rank) shows neither. The background,
 // when given, takes the rank's sprite or the last one.
 void ShowRank(int rank, NumberImageControl* digits, platform::Image* badge,

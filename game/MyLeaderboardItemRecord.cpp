@@ -6,6 +6,7 @@ void MyLeaderboardItemRecord::SetData(zelko::LeaderboardScore score) {
   UILeaderboardRecord::SetData(std::move(score));
   const zelko::LeaderboardScore& s = GetLeaderboardScore();
   if (auto* t = scoreText.get()) t->set_text(leaderboard_rows::ScoreText(s.value));
+  leaderboard_rows::ShowName(s, nameText.get(), nameNormalText.get());
   leaderboard_rows::ShowRank(s.rank, numberRank.get(), numberTopRankImg.get(), lsRankTopImg, nullptr, nullptr);
 }
 

@@ -4,12 +4,19 @@
 #include "game/ChangeNamePopup.h"
 #include "game/PlayerName.h"
 #include "platform/Application.h"
+#include "platform/Input.h"
+#include "platform/ui/FlowPopup.h"
 #include "player/UserData.h"
 
 void SettingPopup::Awake() {
   if (auto* button = closeButton.get()) close_ = button->onClick.Connect([this] { Hide(); });
   if (auto* button = nameButton.get()) name_ = button->onClick.Connect([this] { ShowChangeNamePopup(); });
   if (auto* label = versionText.get()) label->set_text("v" + platform::Application::version);
+}
+
+void SettingPopup::Update() {
+  if (platform::Input::GetKeyDown(platform::KeyCode::Escape) && platform::UIPopupManager::VisiblePopups().empty())
+    Hide();
 }
 
 void SettingPopup::ShowIngame() {

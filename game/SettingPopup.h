@@ -27,6 +27,8 @@ class SettingPopup : public platform::Component {
   void Show();
   void Hide();
   void ShowChangeNamePopup();
+  // The back key closes the panel when no popup is over it.
+  void Update() override;
 
  private:
   platform::Connection close_;

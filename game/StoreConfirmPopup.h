@@ -42,6 +42,8 @@ class StoreConfirmPopup : public platform::Cloneable<StoreConfirmPopup, zelko::B
   // Each answers the purchase it was shown for, once, and hides the popup.
   void Buy();
   void Cancel();
+  // The back key refuses, as Cancel does.
+  void OnBackKey() override { Cancel(); }
 
   void Awake() override;
   void RemapReferences(const platform::CloneMap& map) override;

@@ -228,6 +228,14 @@ Task<LeaderboardScores> Leaderboard::LoadMoreLastScores(std::string leaderboardI
                       kMaxRow);
 }
 
+bool Leaderboard::HaveTopScores(const std::string& leaderboardId, LeaderboardTimespan timeSpan,
+                                LeaderboardTimeForm timeForm) {
+  const Cache& leaderboards =
+      timeForm == LeaderboardTimeForm::Last ? caches().lastTopLeaderboards : caches().topLeaderboards;
+  const auto entry = Find(leaderboards, ToId(leaderboardId, timeSpan, 0));
+  return entry && entry->Exist();
+}
+
 bool Leaderboard::HasAllScores(const std::string& leaderboardId, LeaderboardTimespan timeSpan,
                                LeaderboardTimeForm timeForm) {
   const Cache& leaderboards =
@@ -399,6 +407,10 @@ LeaderboardWrite NameWrite(std::vector<std::string> leaderboardIds, bool several
 }
 
 }  // namespace
+
+void Leaderboard::WriteLanded(const LeaderboardWrite& write) {
+  for (const auto& id : write.leaderboardIds) RemoveAllCached(id);
+}
 
 void Leaderboard::SubmitScore(const std::string& leaderboardId, uint64_t score) {
   RemoveAllCached(leaderboardId);

@@ -22,6 +22,8 @@
 
 namespace zelko {
 
+struct LeaderboardWrite;
+
 class Leaderboard {
  public:
   static constexpr int32_t kMaxRow = 25;        // the page of top and range boards
@@ -58,6 +60,10 @@ class Leaderboard {
   // The next page only, also appended to the cached rows; empty when nothing more can be loaded.
   static platform::Task<LeaderboardScores> LoadMoreScores(std::string leaderboardId, LeaderboardTimespan timeSpan);
   static platform::Task<LeaderboardScores> LoadMoreLastScores(std::string leaderboardId, LeaderboardTimespan timeSpan);
+  // Whether the top board of the period and form came from the service in this run (and is cached):
+  // false after a load that could not reach it.
+  static bool HaveTopScores(const std::string& leaderboardId, LeaderboardTimespan timeSpan,
+                            LeaderboardTimeForm timeForm);
   static bool HasAllScores(const std::string& leaderboardId, LeaderboardTimespan timeSpan,
                            LeaderboardTimeForm timeForm);
 
@@ -120,6 +126,9 @@ class Leaderboard {
   static platform::Task<void> UpdateName(const std::vector<std::string>& leaderboardIds);
   // Sends the renames an earlier run could not deliver; at start.
   static void ResumeWrites();
+  // A queued write the service took after it had been away: the boards cached meanwhile were loaded
+  // without it, so they are loaded again when next asked for (the last rank survives).
+  static void WriteLanded(const LeaderboardWrite& write);
 
  private:
   static platform::Task<std::shared_ptr<LeaderboardData>> LoadTopEntry(std::string leaderboardId, Cache& leaderboards,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "leaderboard/Leaderboard.h"
 #include "leaderboard/LeaderboardRestAPI.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
@@ -53,6 +54,9 @@ struct State {
   bool pumping = false;
   bool nudged = false;
   int failures = 0;
+  // The service did not answer a write since the queue was last empty: boards loaded meanwhile may
+  // lack the writes that land later.
+  bool away = false;
   double retryAt = 0;
   // What the preference holds, once read or written in this run.
   std::optional<std::string> saved;
@@ -211,6 +215,8 @@ Task<void> Pump() {
         platform::Log::Info("Leaderboard: the service answers again; " + std::to_string(entries.size()) +
                             " more writes to send");
       s.failures = 0;
+      if (s.away && result.outcome == LeaderboardWriteOutcome::Delivered) Leaderboard::WriteLanded(entry->write);
+      if (entries.empty()) s.away = false;
       entry->Finish();
       continue;
     }
@@ -229,6 +235,7 @@ Task<void> Pump() {
       platform::Log::Error(result.why);
     }
     ++s.failures;
+    s.away = true;
     const double wait = Backoff(s.failures);
     if (s.failures == 1)
       platform::Log::Warning("Leaderboard: the service did not answer (" + result.why + "); " +

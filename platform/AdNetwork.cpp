@@ -232,7 +232,7 @@ void SimulatedAd::MakeOverlay() {
 
   auto* panel = GameObject::Create("Panel", root);
   Stretch(panel->AddComponent<RectTransform>());
-  panel->AddComponent<Image>()->set_color({0.08f, 0.08f, 0.12f, 0.96f});
+  panel->AddComponent<Image>()->set_color({0.08f, 0.08f, 0.12f, 1});  // a full-screen ad covers the screen
 
   auto* title = GameObject::Create("Title", root);
   Stretch(title->AddComponent<RectTransform>());

@@ -8,6 +8,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -154,6 +155,7 @@ void Down(int id, Vector2 position) {
   p.data.position = p.data.pressPosition = position;
   GameObject* hit = EventSystem::RaycastUI(position);
   p.press = Ref<Selectable>(InParents<Selectable>(hit));
+  InputField::OnPointerDown(p.press.get());
   GameObject* target = DragTargetOf(hit);
   p.dragTarget = Ref<GameObject>(target);
   PointerEventData data = p.data;
@@ -204,6 +206,19 @@ void Up(int id, Vector2 position, bool click) {
   if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
 }
 
+void ProcessMouse() {
+  const Vector3 m = Input::mousePosition();
+  const Vector2 position{m.x, m.y};
+  if (Input::GetMouseButtonDown(0)) {
+    Down(EventSystem::kMousePointerId, position);
+  } else if (Input::GetMouseButtonUp(0)) {
+    Up(EventSystem::kMousePointerId, position, true);
+  } else if (Pointer* p = Find(EventSystem::kMousePointerId)) {
+    if (Input::GetMouseButton(0)) Move(*p, position);
+    else Up(EventSystem::kMousePointerId, position, false);
+  }
+}
+
 }  // namespace
 
 void EventSystem::Process() {
@@ -242,17 +257,8 @@ void EventSystem::Process() {
   }
 
   // The mouse acts as a pointer only while no finger is down.
-  if (!touches.empty() || !Input::mousePresent()) return;
-  const Vector3 m = Input::mousePosition();
-  const Vector2 position{m.x, m.y};
-  if (Input::GetMouseButtonDown(0)) {
-    Down(kMousePointerId, position);
-  } else if (Input::GetMouseButtonUp(0)) {
-    Up(kMousePointerId, position, true);
-  } else if (Pointer* p = Find(kMousePointerId)) {
-    if (Input::GetMouseButton(0)) Move(*p, position);
-    else Up(kMousePointerId, position, false);
-  }
+  if (touches.empty() && Input::mousePresent()) ProcessMouse();
+  InputField::ProcessKeyboard();
 }
 
 Selectable* EventSystem::ControlAt(Vector2 screenPoint) { return InParents<Selectable>(RaycastUI(screenPoint)); }

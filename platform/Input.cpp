@@ -24,8 +24,15 @@ struct Finger {
   long long frame;  // when the phase was set
 };
 
+struct KeyReport {
+  KeyboardReport report;
+  long long notBefore;
+};
+
 struct InputState {
   std::vector<Finger> fingers;  // in touch-down order
+  std::deque<KeyReport> keyReports;
+  std::vector<KeyboardReport> keys;  // the frame's
   std::deque<Report> touchReports;
   std::deque<Report> mouseReports;
   long long synced = 0;
@@ -107,7 +114,7 @@ void ApplyMouse(const Report& r, long long frame) {
 
 bool Settled() {
   auto& s = S();
-  if (!s.touchReports.empty() || !s.mouseReports.empty()) return false;
+  if (!s.touchReports.empty() || !s.mouseReports.empty() || !s.keyReports.empty() || !s.keys.empty()) return false;
   return std::all_of(s.fingers.begin(), s.fingers.end(),
                      [](const Finger& f) { return f.touch.phase == TouchPhase::Stationary; });
 }
@@ -143,6 +150,12 @@ void Sync() {
       used.push_back(it->id);
       ApplyTouch(*it, f);
       it = s.touchReports.erase(it);
+    }
+    // Every key report of a frame at once: typing faster than the frames loses nothing.
+    s.keys.clear();
+    while (!s.keyReports.empty() && s.keyReports.front().notBefore <= f) {
+      s.keys.push_back(std::move(s.keyReports.front().report));
+      s.keyReports.pop_front();
     }
     if (!s.mouseReports.empty() && s.mouseReports.front().notBefore <= f) {
       ApplyMouse(s.mouseReports.front(), f);
@@ -232,6 +245,49 @@ void Input::ReportMouseDown(int button, Vector2 position) {
 }
 void Input::ReportMouseUp(int button, Vector2 position) {
   if (ValidButton(button)) Queue(S().mouseReports, ReportKind::MouseUp, button, position);
+}
+
+bool Input::GetKeyDown(KeyCode key) {
+  Sync();
+  for (const auto& k : S().keys)
+    if (k.kind == KeyboardReport::Kind::Key && k.key == key) return true;
+  return false;
+}
+
+std::vector<KeyboardReport> Input::keyboard() {
+  Sync();
+  return S().keys;
+}
+
+namespace {
+void QueueKey(KeyboardReport report) {
+  (void)kRegistered;
+  Sync();
+  S().keyReports.push_back({std::move(report), Time::frameCount() + 1});
+}
+}  // namespace
+
+void Input::ReportKeyDown(KeyCode key) {
+  if (key == KeyCode::None) return;
+  KeyboardReport r;
+  r.key = key;
+  QueueKey(std::move(r));
+}
+
+void Input::ReportText(std::string text) {
+  if (text.empty()) return;
+  KeyboardReport r;
+  r.kind = KeyboardReport::Kind::Text;
+  r.text = std::move(text);
+  QueueKey(std::move(r));
+}
+
+void Input::ReportComposition(std::string text, int cursor) {
+  KeyboardReport r;
+  r.kind = KeyboardReport::Kind::Composition;
+  r.text = std::move(text);
+  r.cursor = cursor < 0 ? 0 : cursor;
+  QueueKey(std::move(r));
 }
 
 void Input::Clear() {

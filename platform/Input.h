@@ -5,6 +5,10 @@
 // shows from the next frame on, each finger (and the mouse) taking at most one report per frame, so a
 // tap reported at once still shows a began frame and then an ended frame. A began or moved touch is
 // stationary in the frames after; an ended or cancelled touch is gone the frame after.
+//
+// The keyboard reports keys, committed text (typed or pasted) and an input method's composition. All
+// reports of one frame show together in the next frame, in the order they came, and only in it.
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -21,6 +25,19 @@ struct Touch {
   Vector2 deltaPosition;  // since the finger's previous report
   TouchPhase phase = TouchPhase::Began;
   int tapCount = 1;
+};
+
+// The keys the UI reacts to. Escape is also what a phone's back key means (back, close).
+enum class KeyCode { None, Backspace, Delete, LeftArrow, RightArrow, Home, End, Return, Escape };
+
+// One keyboard report: a key pressed (again while held), text committed, or the text an input method
+// is composing (empty when the composition ends without text).
+struct KeyboardReport {
+  enum class Kind { Key, Text, Composition };
+  Kind kind = Kind::Key;
+  KeyCode key = KeyCode::None;
+  std::string text;  // UTF-8
+  int cursor = 0;    // a composition's caret, in characters into `text`
 };
 
 class Input {
@@ -47,6 +64,14 @@ class Input {
   static void ReportMouseDown(int button, Vector2 position);
   static void ReportMouseUp(int button, Vector2 position);
 
+  // Whether the key was pressed this frame.
+  static bool GetKeyDown(KeyCode key);
+  // This frame's keyboard reports, in order.
+  static std::vector<KeyboardReport> keyboard();
+  static void ReportKeyDown(KeyCode key);
+  static void ReportText(std::string text);
+  static void ReportComposition(std::string text, int cursor);
+
   // Forgets every touch, the mouse and pending reports; runs on Application::Reset too.
   static void Clear();
 };
@@ -58,7 +83,8 @@ class Selectable;
 // control (Selectable) at or above the topmost hit element; lifting the pointer over that same
 // control clicks it. A pointer that travels kDragThreshold pixels starts a drag of the nearest object
 // above the hit element that takes drags (a scroll view, swipeable pages: see PointerEventData.h),
-// which cancels its press.
+// which cancels its press. A press also moves the keyboard focus (to the text field pressed, or away),
+// and the focused field then takes the frame's keyboard reports.
 class EventSystem {
  public:
   static constexpr int kMousePointerId = -1;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/ui/FlowErrors.h"
 
@@ -62,6 +63,14 @@ UIPopup* BasePopup::ShowInternal(const std::string& name, PopupShowMethod showMe
     default: UIPopupManager::ShowPopup(popup, true); break;
   }
   return popup;
+}
+
+void BasePopup::Update() {
+  if (!platform::Input::GetKeyDown(platform::KeyCode::Escape)) return;
+  UIPopup* mine = popup();
+  const auto visible = platform::UIPopupManager::VisiblePopups();
+  if (!mine || visible.empty() || visible.back() != mine) return;
+  OnBackKey();
 }
 
 void BasePopup::Hide() {

@@ -64,6 +64,12 @@ class BasePopup : public platform::CopyableComponent {
   virtual void OnWillHide() {}
   // Raises onHide; an override calls it.
   virtual void OnHide();
+  // The back key (Escape) while this popup is the top one on screen: a popup that can be closed
+  // closes here; the others leave it be.
+  virtual void OnBackKey() {}
+
+  // Hands the back key to the top popup.
+  void Update() override;
 
   void RemapReferences(const platform::CloneMap& map) override;
 

@@ -12,6 +12,8 @@
 #include "platform/desktop/DesktopAudio.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/UiRenderer.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/RectTransform.h"
 
 namespace platform::desktop {
 namespace {
@@ -64,6 +66,9 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const DesktopOptions& opt
   }
   fe->ui_ = std::make_unique<UiRenderer>(fe->renderer_);
   if (options.audio) fe->audio_ = DesktopAudio::Open();
+  fe->aspect_ = options.aspect > 0 ? options.aspect : 0;
+  // Text input (and an input method) only while a field has the focus.
+  SDL_StopTextInput();
   fe->SyncScreen();
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(fe->renderer_, &info);
@@ -73,6 +78,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const DesktopOptions& opt
 }
 
 DesktopFrontEnd::~DesktopFrontEnd() {
+  if (textInput_) SDL_StopTextInput();
   audio_.reset();
   ui_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -84,21 +90,94 @@ void DesktopFrontEnd::SyncScreen() {
   SDL_GetWindowSize(window_, &windowWidth_, &windowHeight_);
   SDL_GetRendererOutputSize(renderer_, &pixelWidth_, &pixelHeight_);
   if (pixelWidth_ < 1 || pixelHeight_ < 1) return;
-  if (Screen::width() != pixelWidth_ || Screen::height() != pixelHeight_ || Screen::fullScreen())
-    Screen::SetResolution(pixelWidth_, pixelHeight_, false);
+  viewport_ = {0, 0, pixelWidth_, pixelHeight_};
+  if (aspect_ > 0) {
+    const double shape = static_cast<double>(pixelWidth_) / static_cast<double>(pixelHeight_);
+    if (shape > aspect_) {
+      const int w = std::clamp(static_cast<int>(std::lround(pixelHeight_ * aspect_)), 1, pixelWidth_);
+      viewport_ = {(pixelWidth_ - w) / 2, 0, w, pixelHeight_};
+    } else if (shape < aspect_) {
+      const int h = std::clamp(static_cast<int>(std::lround(pixelWidth_ / aspect_)), 1, pixelHeight_);
+      viewport_ = {0, (pixelHeight_ - h) / 2, pixelWidth_, h};
+    }
+  }
+  ui_->SetViewport(viewport_);
+  if (Screen::width() != viewport_.w || Screen::height() != viewport_.h || Screen::fullScreen())
+    Screen::SetResolution(viewport_.w, viewport_.h, false);
   exposed_ = true;
 }
 
 Vector2 DesktopFrontEnd::ToScreen(Vector2 p) const {
-  const float sx = windowWidth_ > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(windowWidth_) : 1;
-  const float sy = windowHeight_ > 0 ? static_cast<float>(Screen::height()) / static_cast<float>(windowHeight_) : 1;
-  return {p.x * sx, static_cast<float>(Screen::height()) - p.y * sy};
+  // Window points to output pixels, then into the screen's rectangle.
+  const float px = windowWidth_ > 0 ? static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_) : 1;
+  const float py = windowHeight_ > 0 ? static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_) : 1;
+  const float sx = viewport_.w > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(viewport_.w) : 1;
+  const float sy = viewport_.h > 0 ? static_cast<float>(Screen::height()) / static_cast<float>(viewport_.h) : 1;
+  return {(p.x * px - static_cast<float>(viewport_.x)) * sx,
+          static_cast<float>(Screen::height()) - (p.y * py - static_cast<float>(viewport_.y)) * sy};
 }
 
 Vector2 DesktopFrontEnd::ToWindow(Vector2 p) const {
-  const float sx = Screen::width() > 0 ? static_cast<float>(windowWidth_) / static_cast<float>(Screen::width()) : 1;
-  const float sy = Screen::height() > 0 ? static_cast<float>(windowHeight_) / static_cast<float>(Screen::height()) : 1;
-  return {p.x * sx, (static_cast<float>(Screen::height()) - p.y) * sy};
+  const float px = pixelWidth_ > 0 ? static_cast<float>(windowWidth_) / static_cast<float>(pixelWidth_) : 1;
+  const float py = pixelHeight_ > 0 ? static_cast<float>(windowHeight_) / static_cast<float>(pixelHeight_) : 1;
+  const float sx = Screen::width() > 0 ? static_cast<float>(viewport_.w) / static_cast<float>(Screen::width()) : 1;
+  const float sy = Screen::height() > 0 ? static_cast<float>(viewport_.h) / static_cast<float>(Screen::height()) : 1;
+  return {(static_cast<float>(viewport_.x) + p.x * sx) * px,
+          (static_cast<float>(viewport_.y) + (static_cast<float>(Screen::height()) - p.y) * sy) * py};
+}
+
+void DesktopFrontEnd::HandleKey(const SDL_KeyboardEvent& key) {
+  const SDL_Keycode k = key.keysym.sym;
+  const Uint16 mod = key.keysym.mod;
+  const bool command = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  if ((command && k == SDLK_v) || ((mod & KMOD_SHIFT) && k == SDLK_INSERT)) {
+    if (SDL_HasClipboardText()) {
+      if (char* pasted = SDL_GetClipboardText()) {
+        Input::ReportText(pasted);
+        SDL_free(pasted);
+      }
+    }
+    return;
+  }
+  switch (k) {
+    case SDLK_BACKSPACE: Input::ReportKeyDown(KeyCode::Backspace); break;
+    case SDLK_DELETE: Input::ReportKeyDown(KeyCode::Delete); break;
+    case SDLK_LEFT: Input::ReportKeyDown(KeyCode::LeftArrow); break;
+    case SDLK_RIGHT: Input::ReportKeyDown(KeyCode::RightArrow); break;
+    case SDLK_HOME: Input::ReportKeyDown(KeyCode::Home); break;
+    case SDLK_END: Input::ReportKeyDown(KeyCode::End); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (!key.repeat) Input::ReportKeyDown(KeyCode::Return);
+      break;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      if (!key.repeat) Input::ReportKeyDown(KeyCode::Escape);
+      break;
+    default: break;
+  }
+}
+
+void DesktopFrontEnd::SyncTextInput() {
+  InputField* field = InputField::focused();
+  auto* rect = field ? RectTransform::Of(field->gameObject()) : nullptr;
+  if (!rect) {
+    if (textInput_) SDL_StopTextInput();
+    textInput_ = false;
+    return;
+  }
+  const Rect r = RectTransformUtility::ScreenRect(rect);
+  const Vector2 a = ToWindow({r.x, r.yMax()}), b = ToWindow({r.xMax(), r.y});
+  const SDL_Rect area{static_cast<int>(std::lround(a.x)), static_cast<int>(std::lround(a.y)),
+                      std::max(1, static_cast<int>(std::lround(b.x - a.x))),
+                      std::max(1, static_cast<int>(std::lround(b.y - a.y)))};
+  if (!textInput_) SDL_StartTextInput();
+  textInput_ = true;
+  if (area.x != textInputRect_.x || area.y != textInputRect_.y || area.w != textInputRect_.w ||
+      area.h != textInputRect_.h) {
+    textInputRect_ = area;
+    SDL_SetTextInputRect(&textInputRect_);
+  }
 }
 
 void DesktopFrontEnd::FlushMotion() {
@@ -110,8 +189,9 @@ void DesktopFrontEnd::FlushMotion() {
 
 bool DesktopFrontEnd::PumpEvents() {
   bool open = true;
-  // The window is the screen, also after an engine reset put the default device back.
-  if (Screen::width() != pixelWidth_ || Screen::height() != pixelHeight_) SyncScreen();
+  // The window holds the screen, also after an engine reset put the default device back.
+  if (Screen::width() != viewport_.w || Screen::height() != viewport_.h) SyncScreen();
+  SyncTextInput();
   SDL_Event e;
   // Moves are many per frame and the platform takes one report per frame: only the latest counts.
   while (SDL_PollEvent(&e)) {
@@ -174,6 +254,15 @@ bool DesktopFrontEnd::PumpEvents() {
         }
         break;
       }
+      case SDL_KEYDOWN:
+        HandleKey(e.key);
+        break;
+      case SDL_TEXTINPUT:
+        Input::ReportText(e.text.text);
+        break;
+      case SDL_TEXTEDITING:
+        Input::ReportComposition(e.edit.text, e.edit.start);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

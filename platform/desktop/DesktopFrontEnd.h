@@ -6,6 +6,13 @@
 // The left mouse button is finger 0: pressing, dragging and lifting it report a touch, so buttons
 // and scroll views respond exactly as to a finger. The mouse's position is reported as the mouse
 // (controls under it show hovered).
+//
+// The keyboard reports its editing keys, typed and pasted text and an input method's composition;
+// the input method is asked for only while a text field has the focus, placed at that field. Escape
+// and a phone's back key both report Escape.
+//
+// The screen keeps its shape (9:16 unless set): it is the largest such rectangle in the window,
+// centred, with bars beside it; the engine sees only that rectangle.
 #include <SDL.h>
 
 #include <filesystem>
@@ -31,6 +38,8 @@ struct DesktopOptions {
   bool softwareRenderer = false;
   bool vsync = true;
   bool audio = true;
+  // The screen's width over its height; 0 fills the window whatever its shape.
+  double aspect = 9.0 / 16.0;
 };
 
 class DesktopFrontEnd {
@@ -58,6 +67,9 @@ class DesktopFrontEnd {
   // The frame as a PNG file; false (logged) on failure.
   bool SaveScreenshot(const std::filesystem::path& file);
 
+  // Where the screen lies in the window, in the renderer's pixels.
+  SDL_Rect viewport() const { return viewport_; }
+
   // A screen point (pixels, origin bottom left) as a window point (origin top left) and back.
   Vector2 ToWindow(Vector2 screenPoint) const;
   Vector2 ToScreen(Vector2 windowPoint) const;
@@ -78,6 +90,9 @@ class DesktopFrontEnd {
   DesktopFrontEnd() = default;
   void SyncScreen();
   void FlushMotion();
+  void HandleKey(const SDL_KeyboardEvent& key);
+  // The input method follows the focused text field.
+  void SyncTextInput();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -85,6 +100,10 @@ class DesktopFrontEnd {
   std::unique_ptr<DesktopAudio> audio_;
   int windowWidth_ = 0, windowHeight_ = 0;  // window points
   int pixelWidth_ = 0, pixelHeight_ = 0;    // the renderer's output
+  double aspect_ = 0;
+  SDL_Rect viewport_{0, 0, 0, 0};           // the screen in the output (pixels)
+  bool textInput_ = false;
+  SDL_Rect textInputRect_{0, 0, 0, 0};
   bool mouseDown_ = false;
   std::optional<Vector2> pendingDrag_;   // the latest motion with the button down, not yet reported
   std::optional<Vector2> pendingHover_;  // the latest motion without it

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectMask2D.h"
@@ -214,10 +215,25 @@ const UiRenderer::Picture* UiRenderer::PictureOf(const std::string& sprite) {
 bool UiRenderer::Prepare() {
   stats_ = {};
   SDL_GetRendererOutputSize(renderer_, &outWidth_, &outHeight_);
-  scaleX_ = Screen::width() > 0 ? static_cast<float>(outWidth_) / static_cast<float>(Screen::width()) : 1;
-  scaleY_ = Screen::height() > 0 ? static_cast<float>(outHeight_) / static_cast<float>(Screen::height()) : 1;
+  screen_ = viewport_.w > 0 && viewport_.h > 0 ? viewport_ : SDL_Rect{0, 0, outWidth_, outHeight_};
+  letterboxed_ = screen_.x != 0 || screen_.y != 0 || screen_.w != outWidth_ || screen_.h != outHeight_;
+  scaleX_ = Screen::width() > 0 ? static_cast<float>(screen_.w) / static_cast<float>(Screen::width()) : 1;
+  scaleY_ = Screen::height() > 0 ? static_cast<float>(screen_.h) / static_cast<float>(Screen::height()) : 1;
   const Camera* main = Camera::main();
-  current_.Clear(ToSdl(main ? main->backgroundColor : kBackground));
+  const SDL_Color background = ToSdl(main ? main->backgroundColor : kBackground);
+  if (letterboxed_) {
+    // Bars around the screen; nothing of the screen reaches into them.
+    current_.Clear(SDL_Color{0, 0, 0, 255});
+    Quad whole;
+    whole.origin = {static_cast<float>(screen_.x), static_cast<float>(screen_.y + screen_.h)};
+    whole.ax = {1, 0};
+    whole.ay = {0, -1};
+    const float w = static_cast<float>(screen_.w), h = static_cast<float>(screen_.h);
+    current_.Fill(whole, RectOutline({0, 0, w, h}), h, background, background, 0);
+    current_.SetClip(screen_);
+  } else {
+    current_.Clear(background);
+  }
 
   // The state each control shows, on the graphic that shows it.
   controls_.clear();
@@ -279,7 +295,8 @@ bool UiRenderer::QuadOf(GameObject* object, const Camera* camera, Quad& quad, fl
   const auto corners = rt->GetWorldCorners();  // bottom left, top left, top right, bottom right
   auto window = [&](const Vector3& world) {
     const Vector2 s = camera ? RectTransformUtility::WorldToScreenPoint(camera, world) : Vector2{world.x, world.y};
-    return Vector2{s.x * scaleX_, static_cast<float>(outHeight_) - s.y * scaleY_};
+    return Vector2{static_cast<float>(screen_.x) + s.x * scaleX_,
+                   static_cast<float>(screen_.y + screen_.h) - s.y * scaleY_};
   };
   const Vector2 bl = window(corners[0]), tl = window(corners[1]), br = window(corners[3]);
   quad.origin = bl;
@@ -483,6 +500,61 @@ bool UiRenderer::DrawShape(const Image& image, const SpriteStyle& style, const Q
 void UiRenderer::DrawText(const Text& text, const Quad& quad, float w, float h, float alpha) {
   DrawLabel(text.text(), text.font, text.supportRichText, text.fontSize(), text.alignment, text.lineSpacing,
             text.color(), quad, w, h, alpha);
+  if (const InputField* field = InputField::focused(); field && field->textComponent.get() == &text)
+    DrawCaret(text, quad, w, h, alpha);
+}
+
+void UiRenderer::DrawCaret(const Text& text, const Quad& quad, float w, float h, float alpha) {
+  if (!text_->ok() || text.fontSize() <= 0) return;
+  const InputField* field = InputField::focused();
+  const std::string shown = field->shownText();
+  // Measured as the label is drawn: one line in the default face, at the label's pixel size.
+  const float ppu = quad.pixelsPerUnit();
+  const int pixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize()) * ppu)));
+  const float unit = static_cast<float>(pixels) / static_cast<float>(text.fontSize());
+  auto width = [&](size_t bytes) {
+    return static_cast<float>(text_->MeasureWidth(std::string_view(shown).substr(0, bytes), pixels)) / unit;
+  };
+  const float full = width(shown.size());
+  float left = 0;
+  switch (text.alignment) {
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
+      left = (w - full) / 2;
+      break;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
+      left = w - full;
+      break;
+    default:
+      break;
+  }
+  const float line = static_cast<float>(text.fontSize()) * 1.15f;
+  float bottom = (h - line) / 2;
+  if (text.alignment == TextAnchor::UpperLeft || text.alignment == TextAnchor::UpperCenter ||
+      text.alignment == TextAnchor::UpperRight)
+    bottom = h - line;
+  else if (text.alignment == TextAnchor::LowerLeft || text.alignment == TextAnchor::LowerCenter ||
+           text.alignment == TextAnchor::LowerRight)
+    bottom = 0;
+  const Color ink = text.color();
+  if (field->allSelected()) {
+    const SDL_Color mark = ToSdl(Color(0.25f, 0.5f, 1, 0.35f), alpha);
+    current_.Fill(quad, RectOutline({left - 2 / ppu, bottom, full + 4 / ppu, line}), line, mark, mark, 0);
+  }
+  if (!field->composition().empty()) {
+    const size_t from = field->caretPosition(), to = from + field->composition().size();
+    const float x0 = left + width(from), x1 = left + width(to);
+    const SDL_Color under = ToSdl(ink, alpha);
+    current_.Fill(quad, RectOutline({x0, bottom, x1 - x0, std::max(2 / ppu, line * 0.05f)}), line, under, under, 0);
+  }
+  if (!field->caretVisible()) return;
+  const float x = left + width(field->shownCaret());
+  const float thick = std::max(2 / ppu, static_cast<float>(text.fontSize()) * 0.06f);
+  const SDL_Color caret = ToSdl(ink, alpha);
+  current_.Fill(quad, RectOutline({x - thick / 2, bottom, thick, line}), line, caret, caret, 0);
 }
 
 void UiRenderer::DrawLabel(const std::string& label, const std::string& font, bool richText, int fontSize,
@@ -531,10 +603,11 @@ void UiRenderer::DrawGui() {
   const auto& commands = GUI::drawList();
   if (commands.empty()) return;
   const auto saved = current_.clip();
-  current_.SetClip(std::nullopt);
+  current_.SetClip(letterboxed_ ? std::optional<SDL_Rect>(screen_) : std::nullopt);
   for (const auto& cmd : commands) {
     Quad quad;
-    quad.origin = {cmd.rect.x * scaleX_, (cmd.rect.y + cmd.rect.height) * scaleY_};
+    quad.origin = {static_cast<float>(screen_.x) + cmd.rect.x * scaleX_,
+                   static_cast<float>(screen_.y) + (cmd.rect.y + cmd.rect.height) * scaleY_};
     quad.ax = {scaleX_, 0};
     quad.ay = {0, -scaleY_};
     const float w = cmd.rect.width, h = cmd.rect.height;

@@ -52,6 +52,10 @@ class UiRenderer {
   // Draws the prepared frame into the renderer's target (not shown: the window presents it).
   void Render();
 
+  // Where the screen lies in the renderer's output (pixels); an empty rectangle for all of it. Outside
+  // it the frame shows bars.
+  void SetViewport(SDL_Rect viewport) { viewport_ = viewport; }
+
   const Stats& stats() const { return stats_; }
   SpriteStyles& styles() { return styles_; }
   TextRenderer& text() { return *text_; }
@@ -77,6 +81,8 @@ class UiRenderer {
   void DrawLabel(const std::string& text, const std::string& font, bool richText, int fontSize, TextAnchor alignment,
                  float lineSpacing, Color color, const Quad& quad, float width, float height, float alpha);
   void DrawGui();
+  // The caret (and the selection or composition under it) of the focused text field on this label.
+  void DrawCaret(const Text& text, const Quad& quad, float width, float height, float alpha);
   const Picture* PictureOf(const std::string& sprite);
   SDL_Rect WindowRect(const Quad& quad, float width, float height) const;
 
@@ -101,6 +107,9 @@ class UiRenderer {
 
   // Per frame.
   int outWidth_ = 0, outHeight_ = 0;
+  SDL_Rect viewport_{0, 0, 0, 0};
+  SDL_Rect screen_{0, 0, 0, 0};  // the viewport this frame, never empty
+  bool letterboxed_ = false;
   float scaleX_ = 1, scaleY_ = 1;
   std::unordered_map<const Graphic*, ControlState> controls_;
   std::unordered_map<const GameObject*, bool> viewports_;

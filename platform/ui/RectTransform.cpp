@@ -299,4 +299,24 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
   return rect->rect().Contains(local);
 }
 
+Rect RectTransformUtility::ScreenRect(const RectTransform* rect) {
+  if (!rect) return {};
+  const Canvas* canvas = rect->canvas();
+  const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+  const Camera* camera =
+      root && root->renderMode != RenderMode::ScreenSpaceOverlay ? root->worldCamera.get() : nullptr;
+  if (!camera) return rect->worldRect();
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool first = true;
+  for (const auto& corner : rect->GetWorldCorners()) {
+    const Vector2 p = WorldToScreenPoint(camera, corner);
+    x0 = first ? p.x : std::min(x0, p.x);
+    x1 = first ? p.x : std::max(x1, p.x);
+    y0 = first ? p.y : std::min(y0, p.y);
+    y1 = first ? p.y : std::max(y1, p.y);
+    first = false;
+  }
+  return Rect::MinMaxRect(x0, y0, x1, y1);
+}
+
 }  // namespace platform

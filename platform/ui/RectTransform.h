@@ -128,6 +128,9 @@ class RectTransformUtility {
                                                  const Camera* camera, Vector2& localPoint);
   static bool RectangleContainsScreenPoint(const RectTransform* rect, Vector2 screenPoint,
                                            const Camera* camera = nullptr);
+  // The screen rectangle (pixels, origin bottom left) around the element as its canvas shows it,
+  // through the root canvas's camera when it has one.
+  static Rect ScreenRect(const RectTransform* rect);
 };
 
 }  // namespace platform

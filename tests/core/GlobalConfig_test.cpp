@@ -332,8 +332,9 @@ TEST_F(ConfigTest, ThirdPartyConfigReadsLinksAndKeepsServiceSections) {
   EXPECT_TRUE(log_.Contains("ThirdPartyConfig.json: field \"adsConfig\""));
 }
 
-// The configuration the game ships: a development profile selected, and a silent release profile.
-TEST(ShippedConfig, DevelopmentSelectedAndReleaseSilent) {
+// The configuration the game ships: a player's profile selected (a log, but no debug log, no frame-rate
+// overlay and no cheats), a development profile beside it, and a silent release profile.
+TEST(ShippedConfig, PlayerSelectedDevelopmentBesideAndReleaseSilent) {
   test_support::LogCapture log;
   platform::Log::SetEnabled(true);
   platform::Resources::SetRoot({});
@@ -341,17 +342,23 @@ TEST(ShippedConfig, DevelopmentSelectedAndReleaseSilent) {
   auto* config = GlobalConfig::Ins();
   auto selected = config->SelectProfile();
   ASSERT_NE(selected, nullptr);
-  EXPECT_EQ(selected->name, "Development");
+  EXPECT_EQ(selected->name, "Player");
   EXPECT_TRUE(config->VerboseLog());
-  EXPECT_TRUE(config->DebugLog());
+  EXPECT_FALSE(config->DebugLog());
+  EXPECT_FALSE(selected->cheatEnabled);
   // Reset times and the arena season come from the local stand-in's server, as in a release.
   EXPECT_TRUE(config->SyncDate());
   EXPECT_TRUE(config->SyncArena());
   EXPECT_FALSE(config->gameId.empty());
   EXPECT_FALSE(config->googleWebClientId.empty());
-  std::shared_ptr<ProfileConfig> release;
-  for (const auto& p : Profiles::Ins()->profiles)
+  std::shared_ptr<ProfileConfig> release, development;
+  for (const auto& p : Profiles::Ins()->profiles) {
     if (p->name == "Release") release = p;
+    if (p->name == "Development") development = p;
+  }
+  ASSERT_NE(development, nullptr);
+  EXPECT_TRUE(development->debugLog);
+  EXPECT_EQ(development->leaderboardUrl, selected->leaderboardUrl);
   ASSERT_NE(release, nullptr);
   EXPECT_FALSE(release->verboseLog);
   EXPECT_FALSE(release->debugLog);

@@ -324,9 +324,9 @@ TEST_F(NamePopupsTest, TheVolumesSetInThePanelAreKeptAcrossARestart) {
   ASSERT_TRUE(Click("GameCanvas/View/MainMenu/SettingsButton"));
   AudioFx* fx = gc()->audioFx.get();
   const float music = fx->MusicVolume(), sound = fx->SoundVolume();
-  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/MusicDown"));
-  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/MusicDown"));
-  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/SoundUp"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/Panel/MusicDown"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/Panel/MusicDown"));
+  ASSERT_TRUE(Click("GameCanvas/View/SettingPopup/Panel/SoundUp"));
   EXPECT_NEAR(fx->MusicVolume(), music - 0.2f, 1e-4);
   EXPECT_NEAR(fx->SoundVolume(), sound + 0.1f, 1e-4);
   const float keptMusic = fx->MusicVolume(), keptSound = fx->SoundVolume();

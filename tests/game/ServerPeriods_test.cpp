@@ -1,4 +1,4 @@
-// With server dates and the server-kept arena on in the Development profile, the game boots against
+// With server dates and the server-kept arena on in the profile it runs with, the game boots against
 // this machine's cloud functions and its shop rotation, arena season, online-reward ladder and login
 // day take their periods from the server's clock, not the device's; the next launch keeps them.
 #include <gtest/gtest.h>
@@ -47,16 +47,15 @@ class ServerPeriodsTest : public test_support::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    // The shipped content, with server dates on in the Development profile and a shop and an online
-    // reward ladder of the test's.
+    // The shipped content, with server dates on in its profiles and a shop and an online reward ladder
+    // of the test's.
     std::filesystem::copy(ZELKO_ASSETS_DIR, assets_.path(), std::filesystem::copy_options::recursive);
     const auto profiles = assets_.path() / "GameAssets" / "Profiles.json";
     json config = json::parse(std::ifstream(profiles));
-    for (auto& profile : config["profiles"])
-      if (profile["name"] == "Development") {
-        profile["syncDate"] = true;
-        profile["syncArena"] = true;
-      }
+    for (auto& profile : config["profiles"]) {
+      profile["syncDate"] = true;
+      profile["syncArena"] = true;
+    }
     Write("Profiles", config);
     Write("ShopAsset", Shops());
     Write("OnlineRewardAsset", Ladder());

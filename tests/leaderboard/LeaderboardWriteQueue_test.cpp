@@ -194,6 +194,27 @@ TEST_F(WriteQueueTest, ANameWrittenWhileTheServiceIsDownReachesItOnceItIsUp) {
   EXPECT_FALSE(platform::PlayerPrefs::HasKey(LeaderboardWriteQueue::kPendingKey));
 }
 
+// The board read when the service is back answers before the waiting rename goes (the answer is what
+// sends it): the cached board lacks the name until the rename lands, then it is read again.
+TEST_F(WriteQueueTest, ABoardReadBeforeWaitingWritesLandIsReadAgainOnceTheyDo) {
+  SeedBoard(3, 25);
+  service_->Stop();
+  Rename("Ann");
+  ASSERT_TRUE(test_support::StepUntil([] { return LeaderboardWriteQueue::Failures() > 0; }));
+  service_->Start();
+  auto nameOfMe = [](const std::optional<LeaderboardScores>& rows) {
+    if (rows)
+      for (const auto& row : *rows)
+        if (row && row->userId == "me") return row->userName;
+    return std::string("(not on the board)");
+  };
+  EXPECT_EQ(nameOfMe(Await(Leaderboard::LoadTopScores(kBoard, LeaderboardTimespan::AllTime))), "Me");
+  ASSERT_TRUE(Settled("Ann", 25));
+  const size_t reads = Requests("top");
+  EXPECT_EQ(nameOfMe(Await(Leaderboard::LoadTopScores(kBoard, LeaderboardTimespan::AllTime))), "Ann");
+  EXPECT_EQ(Requests("top"), reads + 1) << "the board kept from before the rename was not read again";
+}
+
 TEST_F(WriteQueueTest, ARenameTheServiceNeverGotGoesOutInTheNextRunBeforeItsScores) {
   SeedBoard(3, 25);
   service_->Stop();

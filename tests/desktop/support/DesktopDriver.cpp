@@ -64,22 +64,7 @@ std::optional<platform::Rect> DesktopDriver::ScreenRect(std::string_view nameOrP
   auto* object = platform::GameObject::Find(nameOrPath);
   auto* rt = object ? object->GetComponent<platform::RectTransform>() : nullptr;
   if (!rt) return std::nullopt;
-  const platform::Canvas* canvas = rt->canvas();
-  const platform::Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
-  const platform::Camera* camera =
-      root && root->renderMode != platform::RenderMode::ScreenSpaceOverlay ? root->worldCamera.get() : nullptr;
-  if (!camera) return rt->worldRect();
-  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool first = true;
-  for (const auto& corner : rt->GetWorldCorners()) {
-    const Vector2 p = platform::RectTransformUtility::WorldToScreenPoint(camera, corner);
-    x0 = first ? p.x : std::min(x0, p.x);
-    x1 = first ? p.x : std::max(x1, p.x);
-    y0 = first ? p.y : std::min(y0, p.y);
-    y1 = first ? p.y : std::max(y1, p.y);
-    first = false;
-  }
-  return platform::Rect::MinMaxRect(x0, y0, x1, y1);
+  return platform::RectTransformUtility::ScreenRect(rt);
 }
 
 void DesktopDriver::Push(uint32_t type, Vector2 screenPoint) {
@@ -135,6 +120,37 @@ void DesktopDriver::Drag(Vector2 from, Vector2 to, int moves) {
 void DesktopDriver::Hover(Vector2 screenPoint) {
   if (!window_) return;
   Push(SDL_MOUSEMOTION, screenPoint);
+  StepFrames(2);
+}
+
+void DesktopDriver::TypeText(const std::string& utf8) {
+  if (!window_) return;
+  const Uint32 id = SDL_GetWindowID(window_->window());
+  // An event holds at most 31 bytes; pieces end between characters.
+  for (size_t at = 0; at < utf8.size();) {
+    size_t end = std::min(utf8.size(), at + 31);
+    while (end < utf8.size() && end > at && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) --end;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.windowID = id;
+    std::copy(utf8.begin() + static_cast<std::ptrdiff_t>(at), utf8.begin() + static_cast<std::ptrdiff_t>(end), e.text.text);
+    SDL_PushEvent(&e);
+    at = end;
+  }
+  StepFrames(2);
+}
+
+void DesktopDriver::PressKey(int sdlKey, int modifiers) {
+  if (!window_) return;
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window_->window());
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sdlKey;
+    e.key.keysym.mod = static_cast<Uint16>(modifiers);
+    SDL_PushEvent(&e);
+  }
   StepFrames(2);
 }
 

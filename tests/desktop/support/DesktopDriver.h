@@ -51,6 +51,10 @@ class DesktopDriver {
   void Drag(platform::Vector2 from, platform::Vector2 to, int moves = 6);
   // Moves the mouse over a point without pressing.
   void Hover(platform::Vector2 screenPoint);
+  // Text as the keyboard (or an input method) commits it, then two frames.
+  void TypeText(const std::string& utf8);
+  // A key pressed and released (with modifiers, KMOD_CTRL for one), then two frames.
+  void PressKey(int sdlKey, int modifiers = 0);
 
   // The window's frame now.
   std::shared_ptr<platform::Texture2D> Capture();

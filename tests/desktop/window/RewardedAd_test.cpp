@@ -36,14 +36,14 @@ TEST_F(RewardedAdWindowTest, AMillionGameStartsOnceTheRewardedAdOnScreenIsClosed
   game_->StepSeconds(0.5, kDt);
   EXPECT_FALSE(game_->Screenshot("rewarded-ad").empty());
 
-  // The placeholder fills a landscape window too.
+  // In a landscape window the placeholder fills the portrait screen between the bars.
   SDL_SetWindowSize(game_->window().window(), 960, 540);
-  ASSERT_TRUE(game_->StepUntil([] { return platform::Screen::width() == 960; }, 5)) << "no resize event";
+  ASSERT_TRUE(game_->StepUntil([] { return platform::Screen::height() == 540; }, 5)) << "no resize event";
   game_->StepSeconds(0.5, kDt);
   EXPECT_FALSE(game_->Screenshot("rewarded-ad-landscape").empty());
   const auto close = game_->ScreenRect("SimulatedAd/Close");
   ASSERT_TRUE(close);
-  EXPECT_GT(close->x, 960 / 2) << "at the top right";
+  EXPECT_GT(close->center().x, platform::Screen::width() / 2) << "at the top right";
   EXPECT_GT(close->y, 540 / 2);
 
   ASSERT_TRUE(ClickWhenReachable("SimulatedAd/Close", 5));

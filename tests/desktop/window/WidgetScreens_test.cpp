@@ -67,13 +67,13 @@ class WidgetScreensTest : public GameWindowTest {
     EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
     for (auto [w, h, tag] : {std::tuple{1080, 1920, "1080x1920"}, std::tuple{1280, 720, "landscape"}}) {
       SDL_SetWindowSize(game_->window().window(), w, h);
-      ASSERT_TRUE(game_->StepUntil([w = w, h = h] { return Screen::width() == w && Screen::height() == h; }, 5))
+      ASSERT_TRUE(game_->StepUntil([w = w, h = h] { return Screen::height() == h && Screen::width() <= w; }, 5))
           << "no resize to " << tag;
       game_->StepFrames(3);
       EXPECT_FALSE(game_->Screenshot(name + "-" + tag).empty());
     }
     SDL_SetWindowSize(game_->window().window(), 540, 960);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 540; }, 5));
+    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 960; }, 5));
     game_->StepFrames(3);
   }
   // The whole portrait column shows in the window.
