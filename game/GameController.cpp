@@ -426,6 +426,8 @@ bool GameController::CreditWinnings() {
   }
   platform::PlayerPrefs::DeleteKey(kPendingWinnings);
   platform::PlayerPrefs::DeleteKey(kPendingWinningsBase);
+  // The credit is in Cash: its mark must not outlive it, or a restart would credit it again.
+  platform::PlayerPrefs::Save();
   zelko::Leaderboard::SubmitScore(GameUIManager::leaderboardID, static_cast<uint64_t>(Cash::Value()));
   return true;
 }

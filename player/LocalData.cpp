@@ -104,7 +104,7 @@ BaseUserData* LocalData::CreateNew(const Factory& make, const std::string& name,
   else if (std::find(unwritable_.begin(), unwritable_.end(), name) == unwritable_.end()) unwritable_.push_back(name);
   raw->OnInit();
   raw->OnLoad();
-  _Save(raw);
+  _Save(raw, true);
   return raw;
 }
 
@@ -121,7 +121,7 @@ bool LocalData::Save(BaseUserData* data) {
   return ins->_Save(data);
 }
 
-bool LocalData::_Save(BaseUserData* data) {
+bool LocalData::_Save(BaseUserData* data, bool firstWrite) {
   if (!data->saveLocally) return true;
   const std::string name = ShortName(*data);
   // Its file was left as it is when it was loaded; told once then, not at every pass.
@@ -142,7 +142,8 @@ bool LocalData::_Save(BaseUserData* data) {
     data->dirty = true;
     return false;
   }
-  if (!platform::SaveStore::SaveJson(FileIdentifier(name), json, password)) {
+  const auto sync = firstWrite ? platform::Files::Sync::Later : platform::Files::Sync::Now;
+  if (!platform::SaveStore::SaveJson(FileIdentifier(name), json, password, sync)) {
     data->dirty = true;
     return false;
   }

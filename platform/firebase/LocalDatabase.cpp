@@ -1,16 +1,18 @@
 #include "platform/firebase/LocalDatabase.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "platform/Application.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Sqlite.h"
 
 namespace platform::firebase {
 namespace {
 
 struct Db {
-  sqlite3* db = nullptr;
+  std::unique_ptr<sqlite::Database> db;
   std::filesystem::path path;
   std::string lastError;
 };
@@ -40,18 +42,19 @@ bool Exec(sqlite3* db, const char* sql) {
 sqlite3* LocalDatabase::Get() {
   auto& s = State();
   const auto path = Files::PersistentDataPath() / "firestore.db";
-  if (s.db && path == s.path) return s.db;
+  if (s.db && path == s.path) return s.db->handle();
   Close();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-    s.lastError = db ? sqlite3_errmsg(db) : "out of memory";
+  sqlite::OpenOptions options;
+  options.sync = sqlite::Sync::Full;
+  auto opened = sqlite::Database::Open(path, options);
+  if (!opened) {
+    s.lastError = opened.error();
     Log::Error("Firebase (local): can not open " + path.string() + ": " + s.lastError);
-    sqlite3_close(db);
     return nullptr;
   }
-  sqlite3_busy_timeout(db, 2000);
+  sqlite3* db = (*opened)->handle();
   // Every write is one transaction that is on disk when it returns: a crash loses nothing written.
   if (!Exec(db,
             "PRAGMA journal_mode=WAL;"
@@ -60,44 +63,36 @@ sqlite3* LocalDatabase::Get() {
             " data TEXT NOT NULL);"
             "CREATE INDEX IF NOT EXISTS documents_parent ON documents(parent);"
             "CREATE TABLE IF NOT EXISTS auth(slot INTEGER PRIMARY KEY, user TEXT NOT NULL);")) {
-    sqlite3_close(db);
     return nullptr;
   }
-  s.db = db;
+  s.db = std::move(*opened);
   s.path = path;
   return db;
 }
 
 void LocalDatabase::Close() {
   auto& s = State();
-  if (s.db) sqlite3_close(s.db);
-  s.db = nullptr;
+  s.db.reset();
   s.path.clear();
 }
 
 bool LocalDatabase::Run(const char* sql, const std::vector<std::string>& params,
                         const std::function<void(sqlite3_stmt*)>& row) {
-  sqlite3* db = Get();
-  if (!db) return false;
-  sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
-    State().lastError = sqlite3_errmsg(db);
-    Log::Error("Firebase (local): " + State().lastError);
-    return false;
+  if (!Get()) return false;
+  auto& s = State();
+  // The statement is prepared at its first run and kept while the file is open.
+  auto query = s.db->Use(sql);
+  for (size_t i = 0; i < params.size(); ++i) query.Bind(static_cast<int>(i + 1), params[i]);
+  for (;;) {
+    auto next = query.Next();
+    if (!next) {
+      s.lastError = next.error();
+      Log::Error("Firebase (local): " + s.lastError);
+      return false;
+    }
+    if (!*next) return true;
+    if (row) row(query.stmt());
   }
-  for (size_t i = 0; i < params.size(); ++i)
-    sqlite3_bind_text(stmt, static_cast<int>(i + 1), params[i].data(), static_cast<int>(params[i].size()),
-                      SQLITE_TRANSIENT);
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    if (row) row(stmt);
-  const bool ok = rc == SQLITE_DONE;
-  if (!ok) {
-    State().lastError = sqlite3_errmsg(db);
-    Log::Error("Firebase (local): " + State().lastError);
-  }
-  sqlite3_finalize(stmt);
-  return ok;
 }
 
 std::string LocalDatabase::LastError() { return State().lastError; }
