@@ -136,7 +136,8 @@ Result<RespReply> RespConnection::ReadReply(int depth) {
       reply.integer = number;
       return reply;
     case '$': {
-      if (!parse() || number < -1 || static_cast<uint64_t>(number) > kMaxBulk) return Error{"a malformed string from Redis"};
+      if (!parse() || number < -1 || (number >= 0 && static_cast<uint64_t>(number) > kMaxBulk))
+        return Error{"a malformed string from Redis"};
       if (number == -1) return reply;  // Nil
       const size_t size = static_cast<size_t>(number);
       while (buffer_.size() - at_ < size + 2)
