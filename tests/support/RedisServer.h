@@ -63,14 +63,15 @@ class RedisServer {
       std::vector<std::string> args{program,        "--port",       port,   "--bind",     "127.0.0.1", "--dir",
                                     dir,            "--appendonly", "yes",  "--appendfsync", "always", "--save",
                                     "",             "--daemonize",  "no",   "--logfile",  dir + "/redis.log"};
+      // Made before the fork: the child of a process with threads may not allocate.
+      std::vector<char*> argv;
+      for (auto& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
       const pid_t parent = ::getpid();
       const pid_t pid = ::fork();
       if (pid == 0) {
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(127);
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
         ::execv(argv[0], argv.data());
         ::_exit(127);
       }

@@ -110,13 +110,20 @@ struct HttpServer::Connection {
   double since = 0;  // the start of the wait that the deadline counts from
 };
 
-HttpServer::HttpServer(Options options, Handler handler) : options_(std::move(options)), handler_(std::move(handler)) {
+HttpServer::HttpServer(Options options, Handler handler)
+    : options_(std::move(options)),
+      handler_(std::move(handler)),
+      // Made once, before any thread: Stop may write to the event from anywhere at any time.
+      epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
   if (options_.threads < 1) options_.threads = 1;
 }
 
 HttpServer::~HttpServer() {
   Stop();
   if (listener_ >= 0) ::close(listener_);
+  if (epoll_ >= 0) ::close(epoll_);
+  if (wake_ >= 0) ::close(wake_);
 }
 
 double HttpServer::Now() const {
@@ -150,9 +157,7 @@ int HttpServer::Bind(const std::string& host, int port) {
 }
 
 void HttpServer::Serve() {
-  if (listener_ < 0 || stopping_) return;
-  epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
-  wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (listener_ < 0 || epoll_ < 0 || wake_ < 0 || stopping_) return;
   epoll_event listen{};
   listen.events = EPOLLIN | EPOLLONESHOT;
   listen.data.u64 = kListener;
@@ -191,9 +196,6 @@ void HttpServer::Serve() {
     std::lock_guard lock(c->mutex);
     Close(c);
   }
-  ::close(epoll_);
-  ::close(wake_);
-  epoll_ = wake_ = -1;
   running_ = false;
 }
 
@@ -442,13 +444,15 @@ bool HttpServer::Work(Connection& c, uint32_t events) {
     c.sent = 0;
     c.writing = true;
     c.since = Now();
-    if (!c.in.empty()) c.since = Now();
   }
 }
 
 void HttpServer::CloseExpired() {
+  // One pass at a time: a pass holds each connection's lock while it looks, and another pass would
+  // take that for a thread at work and skip it.
+  std::lock_guard pass(expireMutex_);
   const double now = Now();
-  if (acceptPaused_.exchange(false) && epoll_ >= 0) {
+  if (acceptPaused_.exchange(false)) {
     epoll_event listen{};
     listen.events = EPOLLIN | EPOLLONESHOT;
     listen.data.u64 = kListener;

@@ -85,8 +85,8 @@ class HttpServer {
   Options options_;
   Handler handler_;
   int listener_ = -1;
-  int epoll_ = -1;
-  int wake_ = -1;  // an event that ends the loop of every thread
+  const int epoll_;
+  const int wake_;  // an event that ends the loop of every thread
   std::atomic<bool> running_{false};
   std::atomic<bool> stopping_{false};
   std::atomic<bool> acceptPaused_{false};
@@ -94,6 +94,7 @@ class HttpServer {
   std::thread sweeper_;
   std::mutex sweepMutex_;
   std::condition_variable sweepWake_;
+  std::mutex expireMutex_;
   mutable std::mutex connectionsMutex_;
   std::unordered_map<uint64_t, std::shared_ptr<Connection>> connections_;
   std::map<std::string, int> perAddress_;

@@ -214,6 +214,17 @@ Result<std::shared_ptr<SqliteLeaderboardStore::Board>> SqliteLeaderboardStore::B
     std::lock_guard lock(boardsMutex_);
     if (auto it = boards_.find(id); it != boards_.end()) return it->second;
   }
+  // A board without rows is not kept: reads of boards nobody has played cost no memory. Seen from
+  // a reader, without waiting for commits: a commit under way adds to it after this read.
+  {
+    auto reader = TakeReader();
+    if (!reader) return Error{reader.error()};
+    auto any = (*reader)->ScalarInt("SELECT 1 FROM scores WHERE board = ?1 AND span = ?2 AND period = ?3 LIMIT 1",
+                                    key.board, key.span, key.period);
+    GiveReader(std::move(*reader));
+    if (!any) return Error{any.error()};
+    if (!*any) return std::make_shared<Board>();
+  }
   // Read with no commit under way, so that the index misses none.
   {
     std::unique_lock lock(writeMutex_);
@@ -246,21 +257,28 @@ Result<std::shared_ptr<SqliteLeaderboardStore::Board>> SqliteLeaderboardStore::B
   return board;
 }
 
-Result<> SqliteLeaderboardStore::FillPlayers(const std::string& board, StoredPage& page) {
-  if (page.rows.empty() && !page.own) return {};
-  std::unique_ptr<sqlite::Database> reader;
+Result<std::unique_ptr<sqlite::Database>> SqliteLeaderboardStore::TakeReader() {
   {
     std::lock_guard lock(readersMutex_);
     if (!readers_.empty()) {
-      reader = std::move(readers_.back());
+      auto reader = std::move(readers_.back());
       readers_.pop_back();
+      return reader;
     }
   }
-  if (!reader) {
-    auto opened = sqlite::Database::Open(path_, Options(false));
-    if (!opened) return Error{opened.error()};
-    reader = std::move(*opened);
-  }
+  return sqlite::Database::Open(path_, Options(false));
+}
+
+void SqliteLeaderboardStore::GiveReader(std::unique_ptr<sqlite::Database> reader) {
+  std::lock_guard lock(readersMutex_);
+  readers_.push_back(std::move(reader));
+}
+
+Result<> SqliteLeaderboardStore::FillPlayers(const std::string& board, StoredPage& page) {
+  if (page.rows.empty() && !page.own) return {};
+  auto taken = TakeReader();
+  if (!taken) return Error{taken.error()};
+  std::unique_ptr<sqlite::Database> reader = std::move(*taken);
   Result<> result;
   auto fill = [&](StoredRow& row) {
     if (!result) return;
@@ -284,8 +302,7 @@ Result<> SqliteLeaderboardStore::FillPlayers(const std::string& board, StoredPag
       if (page.own) fill(*page.own);
     }
   }
-  std::lock_guard lock(readersMutex_);
-  readers_.push_back(std::move(reader));
+  GiveReader(std::move(reader));
   return result;
 }
 

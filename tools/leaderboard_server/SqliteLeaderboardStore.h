@@ -1,8 +1,8 @@
 #pragma once
 // The boards in one SQLite file (write-ahead log, every commit synced; writes that arrive together
-// share one commit, each in a savepoint of its own). Each board of a period is also kept in memory
-// as a ranked index, read from the file at its first use and then changed with every commit, so a
-// read never counts or skips rows of the file.
+// share one commit, each in a savepoint of its own). Each board of a period that has rows is also
+// kept in memory as a ranked index, read from the file at its first use and then changed with every
+// commit, so a read never counts or skips rows of the file.
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -58,6 +58,9 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
   platform::Result<> ReportOne(platform::sqlite::Database& db, const ScoreReport& report, std::vector<Change>& changes);
   // The index of a board, read from the file at its first use.
   platform::Result<std::shared_ptr<Board>> BoardOf(const BoardPeriod& key);
+  // A read-only connection of the pool (opened when none is free), and back.
+  platform::Result<std::unique_ptr<platform::sqlite::Database>> TakeReader();
+  void GiveReader(std::unique_ptr<platform::sqlite::Database> reader);
   // Names and metadata of the rows, from a pooled reader.
   platform::Result<> FillPlayers(const std::string& board, StoredPage& page);
   template <class Read>
