@@ -236,6 +236,8 @@ bool Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes, 
   return true;
 }
 
+void Files::SyncLater(const fs::path& path) { LaterSyncs().Add(path); }
+
 void Files::WaitForSyncs() { LaterSyncs().Wait(); }
 
 bool Files::Exists(const fs::path& path) {

@@ -36,6 +36,8 @@ class Files {
   static bool WriteAllText(const std::filesystem::path& path, std::string_view text, Sync sync = Sync::Now);
   static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
                             Sync sync = Sync::Now);
+  // Has the worker sync a file that was written without a sync of its own, and its folder.
+  static void SyncLater(const std::filesystem::path& path);
   // Waits until every file written with Sync::Later so far is synced. Quit and Application::Reset
   // wait too.
   static void WaitForSyncs();

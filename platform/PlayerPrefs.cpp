@@ -139,6 +139,8 @@ class Store {
     const auto path = Files::PersistentDataPath() / "prefs.db";
     sqlite::OpenOptions options;
     options.sync = sqlite::Sync::Normal;
+    // A first start does not wait for the new file to reach the disk.
+    options.syncNewFileLater = true;
     auto db = sqlite::Database::Open(path, options);
     std::string error;
     if (db) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/Files.h"
+
 namespace platform::sqlite {
 namespace fs = std::filesystem;
 namespace {
@@ -149,7 +151,8 @@ Result<> Database::Verify(const fs::path& path, const std::function<Result<>(Dat
 Result<std::unique_ptr<Database>> Database::Open(const fs::path& path, const OpenOptions& options) {
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
-  if (exists && !fs::is_directory(path, ec) && fs::file_size(path, ec) > 0) {
+  const bool fresh = !exists || (!fs::is_directory(path, ec) && fs::file_size(path, ec) == 0);
+  if (exists && !fresh && !fs::is_directory(path, ec)) {
     // Another program's file is never opened as ours.
     auto header = HasHeader(path);
     if (!header) return Error{header.error()};
@@ -173,6 +176,10 @@ Result<std::unique_ptr<Database>> Database::Open(const fs::path& path, const Ope
   std::unique_ptr<Database> db(new Database(handle, path));
   sqlite3_busy_timeout(handle, options.busyTimeoutMs);
   sqlite3_extended_result_codes(handle, 1);
+  const bool setUpLater = fresh && options.syncNewFileLater && !options.readOnly;
+  if (setUpLater) {
+    if (auto off = db->SetSync(Sync::Off); !off) return Error{"cannot open " + path.string() + ": " + off.error()};
+  }
   if (options.wal && !options.readOnly) {
     auto mode = db->Use("PRAGMA journal_mode=WAL");
     auto row = mode.Next();
@@ -189,6 +196,7 @@ Result<std::unique_ptr<Database>> Database::Open(const fs::path& path, const Ope
     db->KeepLogAtClose();
     return Error{"cannot open " + path.string() + ": " + synced.error()};
   }
+  if (setUpLater) Files::SyncLater(path);
   return db;
 }
 

@@ -43,6 +43,9 @@ struct OpenOptions {
   bool verify = false;
   // With `verify`: the store's own check of what the file holds, on the same read-only connection.
   std::function<Result<>(Database&)> check;
+  // A file this open makes is set up (its first page, the switch to the log) without waiting for
+  // the disk, and synced with its folder by the file-sync worker soon after (see Files::Sync::Later).
+  bool syncNewFileLater = false;
 };
 
 // A statement kept by its Database. Use it through Query.
