@@ -166,6 +166,8 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
     // The best score each player was told was stored; players are split among the threads.
     std::vector<uint64_t> best(kPlayers, 0);
     std::vector<char> reported(kPlayers, 0);
+    // The writes' times apart: each waits for its commit to be on the disk.
+    std::vector<std::vector<double>> writeTimes(kThreads);
     for (auto _ : state) {
       Run run = Drive(port, [&](int t, int round, httplib::Client& client, std::vector<double>& latencies,
                                 size_t& failed) {
@@ -181,6 +183,7 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
           stored = result && result->status == 200;
           return result;
         });
+        writeTimes[t].push_back(latencies.back());
         if (stored) {
           best[player] = std::max(best[player], score);
           reported[player] = 1;
@@ -195,6 +198,9 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
         });
       });
       Report(state, run);
+      Run writes;
+      for (auto& times : writeTimes) writes.latencies.insert(writes.latencies.end(), times.begin(), times.end());
+      state.counters["write_p99_ms"] = writes.Percentile(0.99) * 1000;
       if (bareRequestsPerSecond > 0) {
         state.counters["requests_vs_bare"] = (static_cast<double>(run.requests) / run.seconds) / bareRequestsPerSecond;
         state.counters["p99_vs_bare"] = run.Percentile(0.99) / bareP99;

@@ -48,6 +48,16 @@ Result<bool> HasHeader(const fs::path& path) {
   return n == static_cast<ssize_t>(sizeof bytes) && std::memcmp(bytes, kHeader, sizeof kHeader) == 0;
 }
 
+// Before SQLite's first use in the process: no count of the memory it holds, a count that every
+// allocation of every connection would otherwise take one process-wide lock for.
+void ConfigureOnce() {
+  static const bool configured = [] {
+    (void)sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused, harmlessly, if SQLite already runs
+    return true;
+  }();
+  (void)configured;
+}
+
 }  // namespace
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -111,6 +121,7 @@ std::string Query::Text(int column) const {
 // ---- Database ----
 
 Result<> Database::Verify(const fs::path& path, const std::function<Result<>(Database&)>& more) {
+  ConfigureOnce();
   std::error_code ec;
   const auto size = fs::file_size(path, ec);
   if (ec) return Error{"cannot read " + path.string() + ": " + ec.message()};
@@ -149,6 +160,7 @@ Result<> Database::Verify(const fs::path& path, const std::function<Result<>(Dat
 }
 
 Result<std::unique_ptr<Database>> Database::Open(const fs::path& path, const OpenOptions& options) {
+  ConfigureOnce();
   std::error_code ec;
   const bool exists = fs::exists(path, ec);
   const bool fresh = !exists || (!fs::is_directory(path, ec) && fs::file_size(path, ec) == 0);
@@ -201,6 +213,7 @@ Result<std::unique_ptr<Database>> Database::Open(const fs::path& path, const Ope
 }
 
 Result<std::unique_ptr<Database>> Database::OpenMemory() {
+  ConfigureOnce();
   sqlite3* handle = nullptr;
   const int rc = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {

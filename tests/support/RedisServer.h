@@ -60,9 +60,13 @@ class RedisServer {
       if (port_ == 0 || attempt > 0) port_ = FreePort();
       const std::string port = std::to_string(port_);
       const std::string dir = dir_.string();
-      std::vector<std::string> args{program,        "--port",       port,   "--bind",     "127.0.0.1", "--dir",
-                                    dir,            "--appendonly", "yes",  "--appendfsync", "always", "--save",
-                                    "",             "--daemonize",  "no",   "--logfile",  dir + "/redis.log"};
+      // Every acknowledged write in the append-only file, synced, before its reply; no rewrite of the
+      // file (a forked copy of Redis) in the middle of a test or a measure.
+      std::vector<std::string> args{program,       "--port",       port,      "--bind",
+                                    "127.0.0.1",   "--dir",        dir,       "--appendonly",
+                                    "yes",         "--appendfsync", "always", "--auto-aof-rewrite-percentage",
+                                    "0",           "--save",       "",        "--daemonize",
+                                    "no",          "--logfile",    dir + "/redis.log"};
       // Made before the fork: the child of a process with threads may not allocate.
       std::vector<char*> argv;
       for (auto& arg : args) argv.push_back(arg.data());

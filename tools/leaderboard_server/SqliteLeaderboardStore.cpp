@@ -84,7 +84,7 @@ struct SqliteLeaderboardStore::PendingWrite {
   const Write* write = nullptr;
   bool done = false;
   Result<> result;
-  std::vector<Change> changes;
+  Changes changes;
 };
 
 Result<> SqliteLeaderboardStore::InTransaction(const Write& write) {
@@ -114,7 +114,7 @@ void SqliteLeaderboardStore::Commit(const std::vector<PendingWrite*>& batch) {
   auto failAll = [&](const std::string& why) {
     for (auto* pending : batch) {
       pending->result = Error{why};
-      pending->changes.clear();
+      pending->changes = {};
     }
   };
   auto tx = sqlite::Transaction::Begin(*writer_);
@@ -127,23 +127,32 @@ void SqliteLeaderboardStore::Commit(const std::vector<PendingWrite*>& batch) {
     }
     pending->result = (*pending->write)(*writer_, pending->changes);
     if (pending->result) pending->result = point->Release();
-    if (!pending->result) pending->changes.clear();  // the savepoint undoes them
+    if (!pending->result) pending->changes = {};  // the savepoint undoes them
   }
   if (auto committed = tx->Commit(); !committed) return failAll(committed.error());
-  // On disk: the indexes of the boards in memory follow.
+  // On disk: the boards in memory follow, players first, so that every row read has its player.
   std::lock_guard boards(boardsMutex_);
   for (auto* pending : batch) {
-    for (auto& change : pending->changes) {
+    for (auto& change : pending->changes.players) {
+      const auto it = rosters_.find(change.board);
+      if (it == rosters_.end()) continue;  // read from the file at its first use
+      std::unique_lock lock(it->second->mutex);
+      Player& player = it->second->players[change.userId];
+      if (change.name) player.name = std::move(*change.name);
+      if (change.metadata) player.metadata = std::move(*change.metadata);
+    }
+  }
+  for (auto* pending : batch) {
+    for (auto& change : pending->changes.scores) {
       const auto it = boards_.find(change.key);
-      if (it == boards_.end()) continue;  // read from the file at its first use
+      if (it == boards_.end()) continue;
       std::unique_lock lock(it->second->mutex);
       it->second->index.Put(change.userId, change.value, change.reached);
     }
   }
 }
 
-Result<> SqliteLeaderboardStore::ReportOne(sqlite::Database& db, const ScoreReport& report,
-                                           std::vector<Change>& changes) {
+Result<> SqliteLeaderboardStore::ReportOne(sqlite::Database& db, const ScoreReport& report, Changes& changes) {
   for (const auto& board : report.boards) {
     if (auto done = db.Run("INSERT INTO players(board, user_id) VALUES(?1, ?2) ON CONFLICT DO NOTHING", board,
                            report.userId);
@@ -155,6 +164,8 @@ Result<> SqliteLeaderboardStore::ReportOne(sqlite::Database& db, const ScoreRepo
           !done)
         return done;
     }
+    changes.players.push_back({board, report.userId, std::nullopt,
+                               report.metadata.empty() ? std::nullopt : std::optional(report.metadata)});
     for (const auto& [span, period] : report.periods) {
       auto held = db.ScalarInt("SELECT value FROM scores WHERE board = ?1 AND span = ?2 AND period = ?3 AND user_id = ?4",
                                board, span, period, report.userId);
@@ -167,18 +178,18 @@ Result<> SqliteLeaderboardStore::ReportOne(sqlite::Database& db, const ScoreRepo
                              board, span, period, report.userId, ToStored(report.score), reached);
           !done)
         return done;
-      changes.push_back({BoardKey{board, span, period}, report.userId, report.score, reached});
+      changes.scores.push_back({BoardKey{board, span, period}, report.userId, report.score, reached});
     }
   }
   return {};
 }
 
 Result<> SqliteLeaderboardStore::Report(const ScoreReport& report) {
-  return InTransaction([&](sqlite::Database& db, std::vector<Change>& changes) { return ReportOne(db, report, changes); });
+  return InTransaction([&](sqlite::Database& db, Changes& changes) { return ReportOne(db, report, changes); });
 }
 
 Result<> SqliteLeaderboardStore::ReportAll(std::span<const ScoreReport> reports) {
-  return InTransaction([&](sqlite::Database& db, std::vector<Change>& changes) -> Result<> {
+  return InTransaction([&](sqlite::Database& db, Changes& changes) -> Result<> {
     for (const auto& report : reports)
       if (auto done = ReportOne(db, report, changes); !done) return done;
     return {};
@@ -188,8 +199,9 @@ Result<> SqliteLeaderboardStore::ReportAll(std::span<const ScoreReport> reports)
 Result<> SqliteLeaderboardStore::UpdatePlayer(const std::vector<std::string>& boards, const std::string& userId,
                                               const std::optional<std::string>& userName,
                                               const std::optional<std::string>& metadata) {
-  return InTransaction([&](sqlite::Database& db, std::vector<Change>&) -> Result<> {
+  return InTransaction([&](sqlite::Database& db, Changes& changes) -> Result<> {
     for (const auto& board : boards) {
+      changes.players.push_back({board, userId, userName, metadata});
       if (auto done = db.Run("INSERT INTO players(board, user_id) VALUES(?1, ?2) ON CONFLICT DO NOTHING", board, userId);
           !done)
         return done;
@@ -208,12 +220,16 @@ Result<> SqliteLeaderboardStore::UpdatePlayer(const std::vector<std::string>& bo
   });
 }
 
-Result<std::shared_ptr<SqliteLeaderboardStore::Board>> SqliteLeaderboardStore::BoardOf(const BoardPeriod& key) {
+Result<std::pair<std::shared_ptr<SqliteLeaderboardStore::Board>, std::shared_ptr<SqliteLeaderboardStore::Roster>>>
+SqliteLeaderboardStore::BoardOf(const BoardPeriod& key) {
   const BoardKey id{key.board, key.span, key.period};
-  {
+  const auto known = [&]() -> std::optional<std::pair<std::shared_ptr<Board>, std::shared_ptr<Roster>>> {
     std::lock_guard lock(boardsMutex_);
-    if (auto it = boards_.find(id); it != boards_.end()) return it->second;
-  }
+    const auto board = boards_.find(id);
+    if (board == boards_.end()) return std::nullopt;
+    return std::pair(board->second, rosters_.at(key.board));
+  };
+  if (auto both = known()) return *both;
   // A board without rows is not kept: reads of boards nobody has played cost no memory. Seen from
   // a reader, without waiting for commits: a commit under way adds to it after this read.
   {
@@ -223,7 +239,7 @@ Result<std::shared_ptr<SqliteLeaderboardStore::Board>> SqliteLeaderboardStore::B
                                     key.board, key.span, key.period);
     GiveReader(std::move(*reader));
     if (!any) return Error{any.error()};
-    if (!*any) return std::make_shared<Board>();
+    if (!*any) return std::pair(std::make_shared<Board>(), std::make_shared<Roster>());
   }
   // Read with no commit under way, so that the index misses none.
   {
@@ -239,9 +255,22 @@ Result<std::shared_ptr<SqliteLeaderboardStore::Board>> SqliteLeaderboardStore::B
       store->written_.notify_all();
     }
   } release{this};
+  if (auto both = known()) return *both;
+  std::shared_ptr<Roster> roster;
   {
     std::lock_guard lock(boardsMutex_);
-    if (auto it = boards_.find(id); it != boards_.end()) return it->second;
+    if (auto it = rosters_.find(key.board); it != rosters_.end()) roster = it->second;
+  }
+  if (!roster) {
+    roster = std::make_shared<Roster>();
+    auto players = writer_->Use("SELECT user_id, user_name, metadata FROM players WHERE board = ?1");
+    players.Bind(1, key.board);
+    for (;;) {
+      auto row = players.Next();
+      if (!row) return Error{row.error()};
+      if (!*row) break;
+      roster->players.emplace(players.Text(0), Player{players.Text(1), players.Text(2)});
+    }
   }
   auto board = std::make_shared<Board>();
   auto rows = writer_->Use("SELECT user_id, value, reached FROM scores WHERE board = ?1 AND span = ?2 AND period = ?3");
@@ -253,8 +282,9 @@ Result<std::shared_ptr<SqliteLeaderboardStore::Board>> SqliteLeaderboardStore::B
     board->index.Put(rows.Text(0), FromStored(rows.Int(1)), rows.Int(2));
   }
   std::lock_guard lock(boardsMutex_);
+  rosters_.emplace(key.board, roster);
   boards_.emplace(id, board);
-  return board;
+  return std::pair(board, roster);
 }
 
 Result<std::unique_ptr<sqlite::Database>> SqliteLeaderboardStore::TakeReader() {
@@ -274,48 +304,26 @@ void SqliteLeaderboardStore::GiveReader(std::unique_ptr<sqlite::Database> reader
   readers_.push_back(std::move(reader));
 }
 
-Result<> SqliteLeaderboardStore::FillPlayers(const std::string& board, StoredPage& page) {
-  if (page.rows.empty() && !page.own) return {};
-  auto taken = TakeReader();
-  if (!taken) return Error{taken.error()};
-  std::unique_ptr<sqlite::Database> reader = std::move(*taken);
-  Result<> result;
-  auto fill = [&](StoredRow& row) {
-    if (!result) return;
-    auto query = reader->Use("SELECT user_name, metadata FROM players WHERE board = ?1 AND user_id = ?2");
-    query.BindAll(board, row.userId);
-    auto found = query.Next();
-    if (!found) {
-      result = Error{found.error()};
-    } else if (*found) {
-      row.userName = query.Text(0);
-      row.metadata = query.Text(1);
-    }
-  };
-  {
-    // The rows' players at one moment of the file.
-    auto tx = sqlite::Transaction::Begin(*reader, sqlite::Transaction::Kind::Deferred);
-    if (!tx) {
-      result = Error{tx.error()};
-    } else {
-      for (auto& row : page.rows) fill(row);
-      if (page.own) fill(*page.own);
-    }
-  }
-  GiveReader(std::move(reader));
-  return result;
-}
-
 template <class Read>
 Result<StoredPage> SqliteLeaderboardStore::OnBoard(const BoardPeriod& key, Read&& read) {
-  auto board = BoardOf(key);
-  if (!board) return Error{board.error()};
+  auto both = BoardOf(key);
+  if (!both) return Error{both.error()};
+  auto& [board, roster] = *both;
   StoredPage page;
   {
-    std::shared_lock lock((*board)->mutex);
-    read((*board)->index, page);
+    std::shared_lock lock(board->mutex);
+    read(board->index, page);
   }
-  if (auto filled = FillPlayers(key.board, page); !filled) return Error{filled.error()};
+  if (page.rows.empty() && !page.own) return page;
+  std::shared_lock lock(roster->mutex);
+  const auto fill = [&](StoredRow& row) {
+    if (const auto it = roster->players.find(row.userId); it != roster->players.end()) {
+      row.userName = it->second.name;
+      row.metadata = it->second.metadata;
+    }
+  };
+  for (auto& row : page.rows) fill(row);
+  if (page.own) fill(*page.own);
   return page;
 }
 

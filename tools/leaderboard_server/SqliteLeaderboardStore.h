@@ -1,16 +1,19 @@
 #pragma once
 // The boards in one SQLite file (write-ahead log, every commit synced; writes that arrive together
 // share one commit, each in a savepoint of its own). Each board of a period that has rows is also
-// kept in memory as a ranked index, read from the file at its first use and then changed with every
-// commit, so a read never counts or skips rows of the file.
+// kept in memory as a ranked index, and its board's players' names and metadata beside it, read
+// from the file at its first use and then changed with every commit: a read never counts or skips
+// rows of the file, nor looks up its rows' players there.
 #include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Sqlite.h"
@@ -41,28 +44,46 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
     std::shared_mutex mutex;
     RankedIndex index;
   };
+  // The names and metadata of a board's players, read from the file with the board's first index.
+  struct Player {
+    std::string name;
+    std::string metadata;
+  };
+  struct Roster {
+    std::shared_mutex mutex;
+    std::unordered_map<std::string, Player> players;
+  };
   using BoardKey = std::tuple<std::string, int32_t, int64_t>;
-  // A score that a commit set, for the index of its board once the commit is on disk.
-  struct Change {
+  // What a commit changed, for the boards in memory once it is on disk: scores of boards, and
+  // players (a new one with what is given, or what is given of one known).
+  struct ScoreChange {
     BoardKey key;
     std::string userId;
     uint64_t value;
     int64_t reached;
   };
-  using Write = std::function<platform::Result<>(platform::sqlite::Database&, std::vector<Change>&)>;
+  struct PlayerChange {
+    std::string board;
+    std::string userId;
+    std::optional<std::string> name;
+    std::optional<std::string> metadata;
+  };
+  struct Changes {
+    std::vector<ScoreChange> scores;
+    std::vector<PlayerChange> players;
+  };
+  using Write = std::function<platform::Result<>(platform::sqlite::Database&, Changes&)>;
   struct PendingWrite;
 
   SqliteLeaderboardStore() = default;
   platform::Result<> InTransaction(const Write& write);
   void Commit(const std::vector<PendingWrite*>& batch);
-  platform::Result<> ReportOne(platform::sqlite::Database& db, const ScoreReport& report, std::vector<Change>& changes);
-  // The index of a board, read from the file at its first use.
-  platform::Result<std::shared_ptr<Board>> BoardOf(const BoardPeriod& key);
+  platform::Result<> ReportOne(platform::sqlite::Database& db, const ScoreReport& report, Changes& changes);
+  // The index of a board (and the roster of its players), read from the file at its first use.
+  platform::Result<std::pair<std::shared_ptr<Board>, std::shared_ptr<Roster>>> BoardOf(const BoardPeriod& key);
   // A read-only connection of the pool (opened when none is free), and back.
   platform::Result<std::unique_ptr<platform::sqlite::Database>> TakeReader();
   void GiveReader(std::unique_ptr<platform::sqlite::Database> reader);
-  // Names and metadata of the rows, from a pooled reader.
-  platform::Result<> FillPlayers(const std::string& board, StoredPage& page);
   template <class Read>
   platform::Result<StoredPage> OnBoard(const BoardPeriod& key, Read&& read);
 
@@ -77,6 +98,7 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
   std::vector<std::unique_ptr<platform::sqlite::Database>> readers_;
   std::mutex boardsMutex_;
   std::map<BoardKey, std::shared_ptr<Board>> boards_;
+  std::map<std::string, std::shared_ptr<Roster>> rosters_;
 };
 
 }  // namespace zelko::tools
