@@ -308,7 +308,8 @@ template <class Read>
 Result<StoredPage> SqliteLeaderboardStore::OnBoard(const BoardPeriod& key, Read&& read) {
   auto both = BoardOf(key);
   if (!both) return Error{both.error()};
-  auto& [board, roster] = *both;
+  const std::shared_ptr<Board>& board = both->first;
+  const std::shared_ptr<Roster>& roster = both->second;
   StoredPage page;
   {
     std::shared_lock lock(board->mutex);
