@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -272,6 +274,29 @@ TEST_F(LeaderboardFileTest, ADamagedOrForeignFileIsRefusedAndLeftAsItIs) {
     c.spoil(File());
     ExpectRefused(c.why);
   }
+}
+
+TEST_F(LeaderboardFileTest, AFileLeftByAKilledServiceOpensWithEveryAcknowledgedRow) {
+  // What a start killed while it set the file up leaves: a part of a file under the other name.
+  std::ofstream(File().string() + ".new") << "half";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = LeaderboardStore::Open(File().string());
+    bool stored = bool(store);
+    for (int i = 0; stored && i < 50; ++i)
+      stored = bool((*store)->Report({{"g7:A"}, {{3, 0}}, "player-" + std::to_string(i), uint64_t(i), ""}));
+    ::_exit(stored ? 0 : 1);  // no close, no move of the log into the file: as a kill
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_TRUE(std::filesystem::exists(File().string() + "-wal")) << "the rows are in the log only";
+  auto store = LeaderboardStore::Open(File().string());
+  ASSERT_TRUE(store) << store.error();
+  const auto page = (*store)->Top({"g7:A", 3, 0}, "", 0, 1);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Text(*page), "total 50: player-49=49#1");
 }
 
 TEST_F(LeaderboardFileTest, AWholeBoardOpensAgainWithItsRows) {

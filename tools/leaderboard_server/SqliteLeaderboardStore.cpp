@@ -1,5 +1,11 @@
 #include "tools/leaderboard_server/SqliteLeaderboardStore.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -51,25 +57,47 @@ sqlite::OpenOptions Options(bool create) {
   return options;
 }
 
+// A new file, made whole under another name and renamed into place: a start killed while it sets
+// up leaves no file that later starts would refuse. Its tables are in the file itself, not in a log.
+Result<> Create(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string made = path + ".new";
+  std::error_code ec;
+  for (const char* side : {"", "-wal", "-shm"}) fs::remove(made + side, ec);  // of a start that was killed
+  {
+    auto db = sqlite::Database::Open(made, Options(true));
+    if (!db) return Error{db.error()};
+    if (auto schema = (*db)->Exec(kSchema); !schema) return Error{"cannot set up " + path + ": " + schema.error()};
+    if (auto set = (*db)->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion)); !set)
+      return Error{"cannot set up " + path + ": " + set.error()};
+  }  // closed: the log is moved into the file, synced, and removed
+  if (::rename(made.c_str(), path.c_str()) != 0)
+    return Error{"cannot set up " + path + ": " + std::strerror(errno)};
+  fs::path folder = fs::path(path).parent_path();
+  if (folder.empty()) folder = ".";
+  if (const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<std::unique_ptr<LeaderboardStore>> SqliteLeaderboardStore::Open(const std::string& path) {
   std::unique_ptr<SqliteLeaderboardStore> store(new SqliteLeaderboardStore());
   store->path_ = path;
   std::error_code ec;
-  const bool exists = std::filesystem::exists(path, ec);
-  auto options = Options(!exists);
-  // A file that is there is checked before anything is written to it.
-  options.verify = exists;
+  if (!std::filesystem::exists(path, ec)) {
+    if (auto made = Create(path); !made) return Error{made.error()};
+  }
+  auto options = Options(false);
+  // The file is checked before anything is written to it.
+  options.verify = true;
   options.check = CheckSchema;
   auto writer = sqlite::Database::Open(path, options);
   if (!writer) return Error{writer.error()};
   store->writer_ = std::move(*writer);
-  if (!exists) {
-    if (auto made = store->writer_->Exec(kSchema); !made) return Error{"cannot set up " + path + ": " + made.error()};
-    if (auto set = store->writer_->Exec("PRAGMA user_version = " + std::to_string(kSchemaVersion)); !set)
-      return Error{"cannot set up " + path + ": " + set.error()};
-  }
   auto last = store->writer_->ScalarInt("SELECT COALESCE(MAX(reached), 0) FROM scores");
   if (!last) return Error{"cannot read " + path + ": " + last.error()};
   store->reached_ = last->value_or(0);
