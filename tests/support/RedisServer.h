@@ -135,11 +135,13 @@ class RedisServer {
       bool answered = false;
       if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         static const char kPing[] = "*1\r\n$4\r\nPING\r\n";
-        char reply[16] = {};
+        // While it loads its data, Redis answers "-LOADING ...": not yet.
+        char reply[64];
         timeval timeout{1, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
-        answered = ::send(fd, kPing, sizeof kPing - 1, MSG_NOSIGNAL) > 0 && ::recv(fd, reply, sizeof reply, 0) > 0 &&
-                   std::string(reply).rfind("+PONG", 0) == 0;
+        const ssize_t n =
+            ::send(fd, kPing, sizeof kPing - 1, MSG_NOSIGNAL) > 0 ? ::recv(fd, reply, sizeof reply, 0) : -1;
+        answered = n > 0 && std::string(reply, static_cast<size_t>(n)).rfind("+PONG", 0) == 0;
       }
       ::close(fd);
       if (answered) return true;
