@@ -101,10 +101,47 @@ Result<std::unique_ptr<LeaderboardStore>> SqliteLeaderboardStore::Open(const std
   auto last = store->writer_->ScalarInt("SELECT COALESCE(MAX(reached), 0) FROM scores");
   if (!last) return Error{"cannot read " + path + ": " + last.error()};
   store->reached_ = last->value_or(0);
+  auto checkpointer = sqlite::Database::Open(path, Options(false));
+  if (!checkpointer) return Error{checkpointer.error()};
+  store->checkpointer_ = std::move(*checkpointer);
+  // The hook replaces the checkpoints that commits would otherwise make themselves.
+  sqlite3_wal_hook(
+      store->writer_->handle(),
+      [](void* self, sqlite3*, const char*, int pages) {
+        auto* s = static_cast<SqliteLeaderboardStore*>(self);
+        if (pages >= kCheckpointPages) {
+          std::lock_guard lock(s->checkpointMutex_);
+          s->checkpointDue_ = true;
+          s->checkpointWake_.notify_one();
+        }
+        return SQLITE_OK;
+      },
+      store.get());
+  store->checkpointThread_ = std::thread([s = store.get()] { s->Checkpoints(); });
   return std::unique_ptr<LeaderboardStore>(std::move(store));
 }
 
-SqliteLeaderboardStore::~SqliteLeaderboardStore() = default;
+SqliteLeaderboardStore::~SqliteLeaderboardStore() {
+  {
+    std::lock_guard lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_one();
+  if (checkpointThread_.joinable()) checkpointThread_.join();
+}
+
+void SqliteLeaderboardStore::Checkpoints() {
+  std::unique_lock lock(checkpointMutex_);
+  for (;;) {
+    checkpointWake_.wait(lock, [this] { return checkpointDue_ || stopping_; });
+    if (stopping_) return;
+    checkpointDue_ = false;
+    lock.unlock();
+    // Passive: commits go on meanwhile; what it cannot move now, a later one will.
+    (void)checkpointer_->Checkpoint();
+    lock.lock();
+  }
+}
 
 // One writer at a time commits every write that waits, each in a savepoint of its own, with one sync
 // to disk for all of them.

@@ -12,6 +12,7 @@
 #include <optional>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -87,8 +88,19 @@ class SqliteLeaderboardStore final : public LeaderboardStore {
   template <class Read>
   platform::Result<StoredPage> OnBoard(const BoardPeriod& key, Read&& read);
 
+  // Moves the log into the file on a thread and a connection of its own, so that no commit waits
+  // for it; woken by a commit after which the log holds kCheckpointPages pages or more.
+  void Checkpoints();
+  static constexpr int kCheckpointPages = 1000;
+
   std::string path_;
   std::unique_ptr<platform::sqlite::Database> writer_;
+  std::unique_ptr<platform::sqlite::Database> checkpointer_;
+  std::thread checkpointThread_;
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointDue_ = false;
+  bool stopping_ = false;
   int64_t reached_ = 0;  // the order in which scores were reached, for ties; only the committer counts
   std::mutex writeMutex_;
   std::condition_variable written_;

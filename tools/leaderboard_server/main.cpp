@@ -90,6 +90,13 @@ int main(int argc, char** argv) {
   std::string problem;
   auto key = ReadKey(args.settings, problem);
   if (!key) return Usage(problem);
+  // Signals go to the watcher thread only: blocked before any thread starts (the store has one).
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
   auto opened = zelko::tools::LeaderboardStore::Open(args.db);
   if (!opened) {
     std::cerr << "leaderboard_server: " << opened.error() << "\n";
@@ -103,13 +110,6 @@ int main(int argc, char** argv) {
     files.rlim_cur = files.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &files);
   }
-
-  // Signals go to the watcher thread only.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGINT);
-  sigaddset(&stopSignals, SIGTERM);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   zelko::tools::LeaderboardService::Options options;
   options.key = *key;
