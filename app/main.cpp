@@ -1,5 +1,7 @@
 // The game's executable: starts the engine in the boot scene and drives frames. With a display it
-// shows the game in a window; without one (or with --headless) it runs headless.
+// shows the game in a window; without one (or with --headless) it runs headless. --screen NAME shows a
+// framework screen of the development list after the boot instead of the game (--screen list names
+// them).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "content/ScreenList.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -24,6 +27,8 @@ struct Options {
   long long max_frames = -1;
   int width = 540, height = 960;
   bool software = false;
+  // A development screen to open in place of the game; "list" prints them.
+  std::string screen;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -55,9 +60,11 @@ bool Parse(int argc, char** argv, Options& o) {
       ++i;
     } else if (arg == "--software-renderer") {
       o.software = true;
+    } else if (arg == "--screen" && i + 1 < argc) {
+      o.screen = argv[++i];
     } else {
       std::cerr << "usage: lumeravox [--headless] [--max-seconds S] [--max-frames N] [--size WxH] "
-                   "[--software-renderer]\n";
+                   "[--software-renderer] [--screen NAME|list]\n";
       return false;
     }
   }
@@ -137,6 +144,15 @@ void RunWindow(platform::desktop::DesktopFrontEnd& window, const Options& option
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) return 2;
+  if (options.screen == "list") {
+    std::cout << content::ScreenList::Listing();
+    return 0;
+  }
+  if (!content::ScreenList::Select(options.screen)) {
+    std::cerr << "lumeravox: no screen \"" << options.screen << "\"; the screens are:\n"
+              << content::ScreenList::Listing();
+    return 2;
+  }
   using platform::Application;
 
   Application::Reset();

@@ -3,6 +3,7 @@
 // own canvas and go with it.
 #include <string>
 
+#include "content/ScreenList.h"
 #include "core/boot/AuthenticateUser.h"
 #include "core/boot/BootLoader.h"
 #include "core/boot/BootMessages.h"
@@ -58,7 +59,8 @@ void BuildBootScene() {
   auto* root = platform::GameObject::Create("BootLoader");
   platform::DontDestroyOnLoad(root);
   auto* sceneLoader = root->AddComponent<platform::SceneLoader>();
-  sceneLoader->sceneName = "Main";
+  // The game's main scene, or the development screen chosen at launch.
+  sceneLoader->sceneName = content::ScreenList::NextScene();
 
   AddStep<zelko::SystemBoot>(root, "SystemBoot", "Starting services", false, true);
   // Signing in and the cloud document need the network only where the profile turns them on; a

@@ -43,15 +43,7 @@ AudioFx* BuildAudio() {
 }
 
 platform::GameObject* BuildCanvas(const std::string& name, int sortingOrder) {
-  auto* object = platform::GameObject::Create(name);
-  platform::RectTransform::Of(object);
-  auto* canvas = object->AddComponent<platform::Canvas>();
-  canvas->sortingOrder = sortingOrder;
-  auto* scaler = object->AddComponent<platform::CanvasScaler>();
-  scaler->uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
-  scaler->referenceResolution = {720, 1280};
-  scaler->matchWidthOrHeight = 0.5f;
-  return object;
+  return MakeCanvas(name, sortingOrder, {720, 1280});
 }
 
 // A rectangle along the bottom edge of its parent, as wide as it and `height` tall.

@@ -1,6 +1,22 @@
 #include "content/SceneBuild.h"
 
+#include "platform/ui/Canvas.h"
+
 namespace content {
+
+platform::GameObject* MakeCanvas(const std::string& name, int sortingOrder, platform::Vector2 reference,
+                                 bool keepWhole) {
+  auto* object = platform::GameObject::Create(name);
+  platform::RectTransform::Of(object);
+  auto* canvas = object->AddComponent<platform::Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  auto* scaler = object->AddComponent<platform::CanvasScaler>();
+  scaler->uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = reference;
+  if (keepWhole) scaler->screenMatchMode = platform::CanvasScaler::ScreenMatchMode::Expand;
+  else scaler->matchWidthOrHeight = 0.5f;
+  return object;
+}
 
 platform::GameObject* Rect(const std::string& name, platform::GameObject* parent, platform::Vector2 anchor,
                            platform::Vector2 position, platform::Vector2 size) {

@@ -14,6 +14,11 @@
 
 namespace content {
 
+// A root canvas scaled from a reference resolution: width and height matched halfway, or, with
+// `keepWhole`, the whole reference area kept in view whatever the screen's shape.
+platform::GameObject* MakeCanvas(const std::string& name, int sortingOrder, platform::Vector2 reference,
+                                 bool keepWhole = false);
+
 // A rectangle anchored at one point of its parent (fractions), placed by its centre.
 platform::GameObject* Rect(const std::string& name, platform::GameObject* parent, platform::Vector2 anchor,
                            platform::Vector2 position, platform::Vector2 size);

@@ -34,15 +34,9 @@ void ChangeNamePopup::CreateUserData() {
     return;
   }
   zelko::UserData::set_UserName(*name);
-  platform::Ref<ChangeNamePopup> self(this);
-  [](platform::Ref<ChangeNamePopup> popup) -> platform::Task<void> {
-    co_await PlayerName::Rename();
-    // The player may have closed the popup meanwhile; its onHide has run then and must not run again.
-    ChangeNamePopup* p = popup.get();
-    auto* shown = p ? p->popup() : nullptr;
-    if (!shown || !(shown->isVisible() || shown->isShowing())) co_return;
-    p->Hide();
-  }(self).Forget();
+  // The leaderboard's write queue delivers it, however long the service takes; the popup does not wait.
+  PlayerName::Rename();
+  Hide();
 }
 
 void ChangeNamePopup::RemapReferences(const platform::CloneMap& map) {

@@ -26,8 +26,8 @@ class ChangeNamePopup : public platform::Cloneable<ChangeNamePopup, zelko::BaseP
   void OnShow() override;
   void OnHide() override { BasePopup::OnHide(); }
   // The confirm button. A field with nothing but blanks, or with a control character, keeps the popup
-  // open; a new name is stored (trimmed and cut to length) and sent, and the popup hides once the
-  // rename has been answered, unless it was closed meanwhile.
+  // open; a new name is stored (trimmed and cut to length), queued for the leaderboard, and the popup
+  // hides at once.
   void CreateUserData();
 
   void RemapReferences(const platform::CloneMap& map) override;

@@ -1,11 +1,7 @@
 #include "game/GameController.h"
 
-#include <charconv>
 #include <cstdint>
-#include <cstdio>
-#include <limits>
 
-#include "core/config/RemoteConfig.h"
 #include "game/AudioFx.h"
 #include "game/BankOfferScene.h"
 #include "game/Case.h"
@@ -21,12 +17,15 @@
 #include "game/LoadingFadeControl.h"
 #include "game/MoneyBar.h"
 #include "game/MoneyBarScene.h"
+#include "game/PaidGames.h"
 #include "game/PlayerCaseContainer.h"
 #include "game/PlayerName.h"
+#include "game/RemoteRates.h"
 #include "game/RoundLoadingScreen.h"
 #include "game/ScoreTextRender.h"
 #include "game/UICurrencyMoveAnimation.h"
 #include "game/WinningPopupScene.h"
+#include "game/Winnings.h"
 #include "leaderboard/Leaderboard.h"
 #include "monetization/ads/Ads.h"
 #include "platform/Animator.h"
@@ -35,34 +34,12 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Tween.h"
+#include "player/GrantJournal.h"
 #include "player/UserData.h"
 #include "tracking/TrackingManager.h"
 
 using zelko::ads::Ads;
 
-namespace {
-
-struct RemoteRate {
-  const char* key;
-  GameMode mode;
-};
-constexpr RemoteRate kRemoteRates[] = {
-    {"mode16_500k_money_random_rate", GameMode::Mode_500},
-    {"mode16_1000k_money_random_rate", GameMode::Mode_1000},
-    {"mode16_10mil_money_random_rate", GameMode::Mode_10Mil},
-    {"mode24_500k_money_random_rate", GameMode::Mode24_500},
-    {"mode24_1000k_money_random_rate", GameMode::Mode24_1000},
-    {"mode24_10mil_money_random_rate", GameMode::Mode24_10Mil},
-};
-
-std::string Trim(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos) return {};
-  const size_t end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
-
-}  // namespace
 
 void GameController::SetActive(const platform::Ref<platform::GameObject>& object, bool active) {
   if (auto* o = object.get()) o->SetActive(active);
@@ -84,10 +61,13 @@ void GameController::Start() {
     GameUIManager::SetRandomIndex(mode, 0);
   GetDataRemote();
   if (auto* presenter = girl.get()) presenter->Init();
-  CreditUnreturnedWinnings();
+  // Winnings and games of a session that stopped before they were paid or played.
+  Winnings::TakeOverPending();
+  zelko::GrantJournal::ApplyOpen();
   ShowLastDeal();
   hasStartGame = false;
   HideAllAds();
+  StartPaidGame();
 }
 
 void GameController::ShowLastDeal() {
@@ -126,15 +106,28 @@ void GameController::StartAfterRewardedAd(bool is24, GameMode mode) {
   });
 }
 
-void GameController::PurchaseCompleted(GameController*) {
-  const bool is24 = GameUIManager::IsPlayMode24_10Mil();
+void GameController::PurchaseCompleted(GameController*) { StartPaidGame(); }
+
+size_t GameController::PaidGamesWaiting() const {
+  const PaidGames* owed = PaidGames::Ins();
+  return owed ? owed->games.size() : 0;
+}
+
+void GameController::StartPaidGame() {
+  // A game on waits for its end: the paid game is kept until then, whatever happens to the app.
   if (hasStartGame || awaitingReturn_ || returningToMenu_) {
-    // Paid for: it must not be dropped because a game is on.
-    platform::Log::Info("Pemko - Bought game waits for the current game to end");
-    paidGamesWaiting_.push_back(is24);
+    if (PaidGamesWaiting() > 0) platform::Log::Info("Pemko - Bought game waits for the current game to end");
     return;
   }
-  if (is24)
+  PaidGames* owed = PaidGames::Ins();
+  const PaidGames::Game* next = owed ? owed->Next() : nullptr;
+  if (!next) return;
+  const PaidGames::Game game = *next;
+  platform::Log::Info("Pemko - starting the paid game of " + game.grant);
+  if (!owed->Spend(game.grant)) return;
+  platform::Log::Info("Pemko - the paid game of " + game.grant + " is spent");
+  GameUIManager::set_IsPlayMode24_10Mil(game.is24);
+  if (game.is24)
     StartWith24CasesMax10Mil();
   else
     StartWithMax10Mil();
@@ -385,8 +378,8 @@ void GameController::ShowWinningPopupScene() {
     if (auto* text = winningPopupScene.get()) text->SetWinningMoney(winningMoney);
     if (auto* glyphs = winningGold.get()) glyphs->SetValue(winningMoney);
     platform::PlayerPrefs::SetInt(kLastDeal, winningMoney);
-    KeepPendingWinnings();
     platform::PlayerPrefs::Save();
+    RecordWinnings();
     if (auto* fx = audioFx.get()) fx->PlayCongratulationFx();
     hasStartGame = false;
     awaitingReturn_ = true;
@@ -396,56 +389,15 @@ void GameController::ShowWinningPopupScene() {
 
 // ---- winnings ----
 
-void GameController::KeepPendingWinnings() {
-  // An earlier game whose return never came is credited before this one takes its place; winnings that
-  // still cannot be credited stay and this game's are added to them.
-  CreditUnreturnedWinnings();
-  int64_t pending = winningMoney;
-  if (platform::PlayerPrefs::HasKey(kPendingWinnings))
-    pending += platform::PlayerPrefs::GetInt(kPendingWinnings, 0);
-  if (pending > std::numeric_limits<int32_t>::max()) pending = std::numeric_limits<int32_t>::max();
-  // Without a Cash currency the balance before is unknown: the next credit must not be taken as landed.
-  std::string base;
-  if (Cash::Currency() && !platform::PlayerPrefs::HasKey(kPendingWinnings)) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17g", Cash::Value());
-    base = text;
-  }
-  platform::PlayerPrefs::SetString(kPendingWinningsBase, base);
-  platform::PlayerPrefs::SetInt(kPendingWinnings, static_cast<int>(pending));
+void GameController::RecordWinnings() {
+  // One game's winnings are owed once: a second popup of the same game records nothing more.
+  if (!winningsGrant_.empty() && zelko::GrantJournal::IsOpen(winningsGrant_)) return;
+  winningsGrant_ = Winnings::Record(winningMoney);
 }
 
-bool GameController::CreditWinnings() {
-  if (!platform::PlayerPrefs::HasKey(kPendingWinnings)) return true;
-  const int winnings = platform::PlayerPrefs::GetInt(kPendingWinnings, 0);
-  if (!Cash::AddValue(winnings, true)) {
-    // Kept in the record of the finished game; a later start or game credits them.
-    platform::Log::Error("Pemko - the winnings of " + std::to_string(winnings) +
-                         " are kept until they can be added to Cash");
-    return false;
-  }
-  platform::PlayerPrefs::DeleteKey(kPendingWinnings);
-  platform::PlayerPrefs::DeleteKey(kPendingWinningsBase);
-  // The credit is in Cash: its mark must not outlive it, or a restart would credit it again.
-  platform::PlayerPrefs::Save();
-  zelko::Leaderboard::SubmitScore(GameUIManager::leaderboardID, static_cast<uint64_t>(Cash::Value()));
-  return true;
-}
-
-void GameController::CreditUnreturnedWinnings() {
-  if (!platform::PlayerPrefs::HasKey(kPendingWinnings)) return;
-  // A balance other than the one before the winnings means the credit landed but its mark was not cleared.
-  const std::string base = platform::PlayerPrefs::GetString(kPendingWinningsBase, "");
-  double before = 0;
-  const bool known = !base.empty() && std::sscanf(base.c_str(), "%lf", &before) == 1;
-  if (known && Cash::Value() != before) {
-    platform::PlayerPrefs::DeleteKey(kPendingWinnings);
-    platform::PlayerPrefs::DeleteKey(kPendingWinningsBase);
-    return;
-  }
-  platform::Log::Info("Pemko - crediting the winnings of a game whose return to the menu never came: " +
-                      std::to_string(platform::PlayerPrefs::GetInt(kPendingWinnings, 0)));
-  CreditWinnings();
+void GameController::CreditWinnings() {
+  Winnings::Credit(winningsGrant_, winningMoney);
+  winningsGrant_.clear();
 }
 
 void GameController::BackToMain() {
@@ -469,21 +421,14 @@ void GameController::BackToMain() {
         g->ReturnToMenu();
     });
   };
-  // A rename and its score of 0 still on their way go first, or they would land on top of the balance.
-  auto afterNameWrites = [self, credit] {
-    if (GameController* gc = self.get())
-      gc->StartCoroutine([credit]() -> platform::Task<void> {
-        co_await PlayerName::WhenSent();
-        credit();
-      });
-  };
+  // The leaderboard's write queue sends the name writes before the score; nothing here waits for them.
   if (zelko::UserData::UserName().empty()) {
     if (auto* namePopup = ChangeNamePopup::Show()) {
-      namePopup->onHide = afterNameWrites;
+      namePopup->onHide = credit;
       return;
     }
   }
-  afterNameWrites();
+  credit();
 }
 
 void GameController::ReturnToMenu() {
@@ -509,12 +454,7 @@ void GameController::ReturnToMenu() {
     if (auto* coins = UICurrencyMoveAnimation::Ins())
       coins->DoCurrencyExplodeAnimtion(UIAnimationTarget::Money, 20, currentMode);
     CheckRandomIndex();
-    if (!paidGamesWaiting_.empty()) {
-      const bool is24 = paidGamesWaiting_.front();
-      paidGamesWaiting_.erase(paidGamesWaiting_.begin());
-      GameUIManager::set_IsPlayMode24_10Mil(is24);
-      PurchaseCompleted(this);
-    }
+    StartPaidGame();
   });
 }
 
@@ -557,47 +497,8 @@ void GameController::OnMatchTypeFinished(const std::string& type) {
   }
 }
 
-std::vector<int> GameController::GetIntsFromString(const std::string& str) {
-  std::vector<int> out;
-  size_t start = 0;
-  while (start <= str.size()) {
-    const size_t comma = str.find(',', start);
-    const std::string piece = str.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    start = comma == std::string::npos ? str.size() + 1 : comma + 1;
-    if (piece.empty()) continue;
-    std::string number = Trim(piece);
-    if (!number.empty() && number[0] == '+') number.erase(0, 1);
-    int value = 0;
-    const char* first = number.data();
-    const char* last = number.data() + number.size();
-    auto [ptr, ec] = std::from_chars(first, last, value);
-    if (number.empty() || ec != std::errc() || ptr != last) {
-      const char* why = ec == std::errc::result_out_of_range ? "the number is out of range"
-                                                             : "the text is not a decimal integer";
-      platform::Log::Error("Value in string was not an int. \"" + piece + "\": " + why);
-      continue;
-    }
-    out.push_back(value);
-  }
-  return out;
-}
+std::vector<int> GameController::GetIntsFromString(const std::string& str) { return RemoteRates::Parse(str); }
 
-void GameController::GetDataRemote() {
-  for (const auto& rate : kRemoteRates) {
-    std::vector<int> parsed = GetIntsFromString(zelko::RemoteConfig::GetString(rate.key, ""));
-    if (!parsed.empty()) GameUIManager::RandomCaseRate(rate.mode) = std::move(parsed);
-  }
-  GameUIManager::mode16_limitRoundProtectCase = zelko::RemoteConfig::GetInt("limit_round_protect_case", 1);
-  GameUIManager::mode16_limitHopeCase = zelko::RemoteConfig::GetInt("limit_get_hope_case", 4);
-  GameUIManager::mode24_limitRoundProtectCase = zelko::RemoteConfig::GetInt("limit_round_protect_case_mode24", 2);
-  GameUIManager::mode24_limitHopeCase = zelko::RemoteConfig::GetInt("limit_get_hope_case_mode24", 5);
-}
+void GameController::GetDataRemote() { RemoteRates::Read(); }
 
-void GameController::CheckRandomIndex() {
-  const GameMode mode = ModeOf(gamePrize, isGameMode24Cases_);
-  if (mode == GameMode::None) return;
-  const int size = static_cast<int>(GameUIManager::RandomCaseRate(mode).size());
-  int next = GameUIManager::RandomIndex(mode) + 1;
-  if (next >= size) next = 0;
-  GameUIManager::SetRandomIndex(mode, next);
-}
+void GameController::CheckRandomIndex() { RemoteRates::Advance(gamePrize, isGameMode24Cases_); }

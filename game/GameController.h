@@ -1,7 +1,9 @@
 #pragma once
-// Runs one game of the case game from the main menu back to the main menu: starts the six modes, drives
-// the timed sequence of screens (title cards, personal choice, rounds, offers, reveal, winning popup)
-// and, on the way back, adds the winnings to "Cash" and reports the balance to the leaderboard. The
+// Runs one game of the case game from the main menu back to the main menu: starts the six modes (a paid
+// game as soon as the menu is free), drives the timed sequence of screens (title cards, personal
+// choice, rounds, offers, reveal, winning popup) and, on the way back, adds the winnings to "Cash" and
+// reports the balance to the leaderboard. The winnings are a grant of the journal from the moment the
+// winning popup shows, so they reach Cash exactly once even if the app stops before the return. The
 // board, the banker, the presenter and the screens call back into it at the end of their steps.
 #include <array>
 #include <string>
@@ -33,9 +35,6 @@ class WinningPopupScene;
 class GameController : public platform::Component, public zelko::IObservable {
  public:
   static constexpr const char* kLastDeal = "LastDeal";
-  // The winnings of a finished game until they are in Cash, and the Cash balance before them.
-  static constexpr const char* kPendingWinnings = "PendingWinnings";
-  static constexpr const char* kPendingWinningsBase = "PendingWinningsBase";
 
   platform::Ref<Girl> girl;
   platform::Ref<platform::GameObject> openCaseScene;
@@ -118,9 +117,10 @@ class GameController : public platform::Component, public zelko::IObservable {
   void OpenCrossPromotion();
 
   // Called by the board, the banker, the presenter and the screens.
-  // Starts the bought 10,000,000 game now, or once the game in progress has ended.
+  // Starts the next paid 10,000,000 game now, or once the game in progress has ended.
   void PurchaseCompleted(GameController* controller);
-  size_t PaidGamesWaiting() const { return paidGamesWaiting_.size(); }
+  // Paid games not yet started.
+  size_t PaidGamesWaiting() const;
   void WaitForChooseCase();
   void SetPersonalCase(Case* selected);
   void ShowOpenScene();
@@ -139,7 +139,7 @@ class GameController : public platform::Component, public zelko::IObservable {
   // A click on a case locks the settings and money-board buttons until the board waits again.
   void LockGameButtons();
 
-  // Remote rate lists and limits; the list parser; the per-mode step of the rate position.
+  // Remote rate lists and limits; the list parser; the per-mode step of the rate position (RemoteRates).
   void GetDataRemote();
   static std::vector<int> GetIntsFromString(const std::string& str);
   void CheckRandomIndex();
@@ -159,10 +159,11 @@ class GameController : public platform::Component, public zelko::IObservable {
   void ShowRoundTexts();
   void OnMatchTypeFinished(const std::string& type);
   void ShowLastDeal();
-  void KeepPendingWinnings();
-  // False (the winnings kept for later) when Cash cannot take them.
-  bool CreditWinnings();
-  void CreditUnreturnedWinnings();
+  // The next paid game, when no game is on; spent as it starts.
+  void StartPaidGame();
+  // This game's winnings as a grant, recorded at the winning popup and paid on the way back (Winnings).
+  void RecordWinnings();
+  void CreditWinnings();
   void ReturnToMenu();
   static void SetActive(const platform::Ref<platform::GameObject>& object, bool active);
 
@@ -171,9 +172,8 @@ class GameController : public platform::Component, public zelko::IObservable {
   bool awaitingReturn_ = false;
   // From the last game's return until the menu is back.
   bool returningToMenu_ = false;
-  // 10,000,000 games bought while a game ran (their boards: 24 cases or not), started in turn as
-  // each game ends.
-  std::vector<bool> paidGamesWaiting_;
+  // The journal entry of the winnings on screen, until they are paid.
+  std::string winningsGrant_;
   platform::DelayedCalls delayed_;
   platform::Connection purchaseConnection_;
 };

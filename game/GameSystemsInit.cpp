@@ -1,6 +1,7 @@
 #include "game/GameSystemsInit.h"
 
 #include "core/config/FirebaseManager.h"
+#include "leaderboard/Leaderboard.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "player/CoreHandler.h"
@@ -15,6 +16,8 @@ void GameSystemsInit::Awake() {
 void GameSystemsInit::OnRemoteConfigFetchedCompleted(bool) { isLoadingDone = true; }
 
 void GameSystemsInit::OnStep() {
+  // Renames an earlier run could not deliver go out now, ahead of this run's writes.
+  zelko::Leaderboard::ResumeWrites();
   StartCoroutine([this] { return WaitForRemoteConfig(); });
 }
 

@@ -1,48 +1,12 @@
 #include "game/PlayerName.h"
 
 #include <cstdint>
-#include <functional>
-#include <utility>
 
 #include "game/GameUIManager.h"
 #include "leaderboard/Leaderboard.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
 #include "player/UserData.h"
 
 namespace {
-
-// The last write queued; each new one starts when it has finished.
-platform::Task<void>& Tail() {
-  static platform::Task<void> tail = [] {
-    // Requests in flight are dropped by a reset: their tasks would never finish.
-    platform::Application::AddResetHook([] { Tail() = platform::Task<void>::CompletedTask(); });
-    return platform::Task<void>::CompletedTask();
-  }();
-  return tail;
-}
-
-platform::Task<void> After(platform::Task<void> previous, std::function<platform::Task<void>()> write) {
-  try {
-    co_await previous;
-  } catch (...) {
-    // Already logged by its own link.
-  }
-  try {
-    co_await write();
-  } catch (const std::exception& e) {
-    platform::Log::Error(std::string("Pemko - a leaderboard name write failed: ") + e.what());
-  }
-}
-
-platform::Task<void> Enqueue(std::function<platform::Task<void>()> write) {
-  platform::Task<void> link = After(Tail(), std::move(write));
-  Tail() = link;
-  // The queue is the game's, not that of whatever routine happened to call: it outlives screens.
-  platform::Task<void> detached = link;
-  detached.Forget();
-  return link;
-}
 
 // The length of the UTF-8 sequence that starts at `i` and its code point; 0 when it is not valid.
 size_t DecodeUtf8(const std::string& s, size_t i, uint32_t& cp) {
@@ -110,15 +74,10 @@ std::optional<std::string> PlayerName::Clean(const std::string& typed) {
 bool PlayerName::EnsureName() {
   if (!zelko::UserData::UserName().empty()) return false;
   zelko::UserData::set_UserName(DefaultName());
-  Enqueue([]() -> platform::Task<void> {
-    co_await zelko::Leaderboard::UpdateName(GameUIManager::leaderboardID);
-    co_await zelko::Leaderboard::SubmitScoreAsync(GameUIManager::leaderboardID, 0, std::string());
-  });
+  // The client's queue sends the score after the rename.
+  Rename();
+  zelko::Leaderboard::SubmitScore(GameUIManager::leaderboardID, 0);
   return true;
 }
 
-platform::Task<void> PlayerName::Rename() {
-  return Enqueue([] { return zelko::Leaderboard::UpdateName(GameUIManager::leaderboardID); });
-}
-
-platform::Task<void> PlayerName::WhenSent() { return Tail(); }
+void PlayerName::Rename() { zelko::Leaderboard::UpdateName(GameUIManager::leaderboardID).Forget(); }

@@ -1,14 +1,11 @@
 #pragma once
 // The player's display name on the game's leaderboard: the default name, the check of a typed name,
-// and the order of the leaderboard writes that carry a name. Renames and the score of 0 that
-// registers a new name go out one after another, each once the one before has been answered, so the
-// service sees them in the order they were made; the game's own score waits for them (WhenSent), so
-// a late score of 0 can never land on top of the real balance.
+// and the leaderboard writes that carry a name. They join the leaderboard client's ordered write
+// queue, so the service hears a rename before any score made after it, however long it is away, and
+// nothing on screen waits for them.
 #include <cstddef>
 #include <optional>
 #include <string>
-
-#include "platform/Task.h"
 
 class PlayerName {
  public:
@@ -24,9 +21,6 @@ class PlayerName {
   // Without a name: sets the default name and queues its registration (the rename, then a score of 0).
   // True when it made one.
   static bool EnsureName();
-  // Queues the rename of the current name; finishes once it has been answered (failures are logged by
-  // the leaderboard client and finish too).
-  static platform::Task<void> Rename();
-  // Finishes once every write queued so far has been answered; at once when none is waiting.
-  static platform::Task<void> WhenSent();
+  // Queues the rename of the current name.
+  static void Rename();
 };

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "leaderboard/LeaderboardRestAPI.h"
+#include "leaderboard/LeaderboardWriteQueue.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "player/UserData.h"
@@ -18,7 +19,6 @@ constexpr std::array<LeaderboardTimespan, 3> kTimespans = {LeaderboardTimespan::
 
 struct State {
   Leaderboard::Caches caches;
-  std::vector<Leaderboard::Report> reports;
 };
 
 State& S() {
@@ -374,32 +374,49 @@ void Leaderboard::UpdateOwnRowsName() {
   UpdateNameLocally(caches().centerLeaderboards);
 }
 
-void Leaderboard::Record(const std::string& leaderboardId, uint64_t score) {
-  S().reports.push_back({leaderboardId, UserData::UserId(), score});
+namespace {
+
+LeaderboardWrite ScoreWrite(std::vector<std::string> leaderboardIds, bool several, uint64_t score,
+                            const std::string& metadata) {
+  LeaderboardWrite write;
+  write.kind = LeaderboardWrite::Kind::Score;
+  write.several = several;
+  write.leaderboardIds = std::move(leaderboardIds);
+  write.userId = UserData::UserId();
+  write.score = score;
+  write.metadata = metadata;
+  return write;
 }
 
-const std::vector<Leaderboard::Report>& Leaderboard::SubmittedScores() { return S().reports; }
+LeaderboardWrite NameWrite(std::vector<std::string> leaderboardIds, bool several) {
+  LeaderboardWrite write;
+  write.kind = LeaderboardWrite::Kind::Name;
+  write.several = several;
+  write.leaderboardIds = std::move(leaderboardIds);
+  write.userId = UserData::UserId();
+  write.userName = UserData::UserName();
+  return write;
+}
+
+}  // namespace
 
 void Leaderboard::SubmitScore(const std::string& leaderboardId, uint64_t score) {
   RemoveAllCached(leaderboardId);
-  Record(leaderboardId, score);
-  LeaderboardRestAPI::ReportScoreAsync(UserData::UserId(), leaderboardId, score, {}).Forget();
+  LeaderboardWriteQueue::Enqueue(ScoreWrite({leaderboardId}, false, score, {})).Forget();
 }
 
 Task<void> Leaderboard::SubmitScoreAsync(const std::string& leaderboardId, uint64_t score,
                                          const std::string& metadata) {
   RemoveAllCached(leaderboardId);
   if (!metadata.empty()) UpdateOwnRowsMetadata(metadata);
-  Record(leaderboardId, score);
-  return LeaderboardRestAPI::ReportScoreAsync(UserData::UserId(), leaderboardId, score, metadata);
+  return LeaderboardWriteQueue::Enqueue(ScoreWrite({leaderboardId}, false, score, metadata));
 }
 
 Task<void> Leaderboard::SubmitScoreAsync(const std::vector<std::string>& leaderboardIds, uint64_t score,
                                          const std::string& metadata) {
   for (const auto& id : leaderboardIds) RemoveAllCached(id);
   if (!metadata.empty()) UpdateOwnRowsMetadata(metadata);
-  for (const auto& id : leaderboardIds) Record(id, score);
-  return LeaderboardRestAPI::ReportScoreAsync(UserData::UserId(), leaderboardIds, score, metadata);
+  return LeaderboardWriteQueue::Enqueue(ScoreWrite(leaderboardIds, true, score, metadata));
 }
 
 Task<void> Leaderboard::UpdateUserData(const std::string& leaderboardId, const std::string& metadata) {
@@ -430,12 +447,14 @@ Task<void> Leaderboard::UpdateMetaData(const std::vector<std::string>& leaderboa
 
 Task<void> Leaderboard::UpdateName(const std::string& leaderboardId) {
   UpdateOwnRowsName();
-  return LeaderboardRestAPI::UpdateNameAsync(UserData::UserId(), leaderboardId, UserData::UserName());
+  return LeaderboardWriteQueue::Enqueue(NameWrite({leaderboardId}, false));
 }
 
 Task<void> Leaderboard::UpdateName(const std::vector<std::string>& leaderboardIds) {
   UpdateOwnRowsName();
-  return LeaderboardRestAPI::UpdateNameAsync(UserData::UserId(), leaderboardIds, UserData::UserName());
+  return LeaderboardWriteQueue::Enqueue(NameWrite(leaderboardIds, true));
 }
+
+void Leaderboard::ResumeWrites() { LeaderboardWriteQueue::Resume(); }
 
 }  // namespace zelko

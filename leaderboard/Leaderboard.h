@@ -3,9 +3,10 @@
 // player, at most 21) and score-range boards, each of the running and of the last period, are loaded
 // once and cached for the run; a load that finds its board's request in flight sends nothing and
 // waits for that request. Writing: a score report clears the board's cached boards (the last rank
-// survives); name and metadata updates show in the cached own rows at once. Nothing here fails: a
-// board that cannot be loaded gives the neutral result, and writes complete whatever the service did.
-// Main thread only.
+// survives); name and metadata updates show in the cached own rows at once. Renames and score reports
+// go out through one ordered queue that retries them until the service takes them; renames still
+// waiting go out in the next run (LeaderboardWriteQueue). Nothing here fails: a board that cannot be
+// loaded gives the neutral result, and writes complete whatever the service did. Main thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -88,7 +89,10 @@ class Leaderboard {
 
   // ---- writing ----
 
-  // Clears the board's cache and reports without waiting.
+  // The tasks of score reports and renames finish once the write went out, was refused, or the service
+  // was found not answering; an unanswered write stays queued and is sent again later, in its order.
+
+  // Clears the board's cache and queues the report; nothing waits for it.
   static void SubmitScore(const std::string& leaderboardId, uint64_t score);
   static platform::Task<void> SubmitScoreAsync(const std::string& leaderboardId, uint64_t score,
                                                const std::string& metadata);
@@ -114,14 +118,8 @@ class Leaderboard {
   }
   static platform::Task<void> UpdateName(const std::string& leaderboardId);
   static platform::Task<void> UpdateName(const std::vector<std::string>& leaderboardIds);
-
-  // Every score report since the engine's last reset, oldest first (for tests).
-  struct Report {
-    std::string leaderboardId;
-    std::string userId;
-    uint64_t score = 0;
-  };
-  static const std::vector<Report>& SubmittedScores();
+  // Sends the renames an earlier run could not deliver; at start.
+  static void ResumeWrites();
 
  private:
   static platform::Task<std::shared_ptr<LeaderboardData>> LoadTopEntry(std::string leaderboardId, Cache& leaderboards,
@@ -149,7 +147,6 @@ class Leaderboard {
   // Into the own rows of the running period's top and centre boards (never the last period's).
   static void UpdateOwnRowsMetadata(const std::string& metadata);
   static void UpdateOwnRowsName();
-  static void Record(const std::string& leaderboardId, uint64_t score);
 
   template <class T>
   static std::string MetadataText(const std::shared_ptr<T>& metadata) {

@@ -7,6 +7,7 @@
 #include "core/config/GlobalConfig.h"
 #include "online/RestAPI.h"
 #include "platform/Application.h"
+#include "platform/Http.h"
 #include "platform/Log.h"
 
 namespace zelko {
@@ -74,6 +75,8 @@ LeaderboardDataInternal LeaderboardRestAPI::ParseReply(std::string_view text) {
 LeaderboardRestAPI::Reply LeaderboardRestAPI::Get(std::string action, WebPairs queries) {
   try {
     const std::string text = co_await RestAPI::GET(GetRequestUrl(action), std::move(queries));
+    // Whatever it said, the service is there: writes waiting for it need not wait out their back-off.
+    LeaderboardWriteQueue::ServiceAnswered();
     co_return ParseReply(text);
   } catch (...) {
     // Unreachable, an HTTP error status, a time-out: the neutral reply.
@@ -88,7 +91,67 @@ platform::Task<void> LeaderboardRestAPI::Post(std::string action, WebPairs pairs
     co_await RestAPI::POST(GetRequestUrl(action), WebRequestBuilder::BuilFormWithEncryptByKey(*key, pairs));
   } catch (const std::exception& e) {
     if (logFailure) platform::Log::Error(e.what());
+  } catch (...) {
+    if (logFailure) platform::Log::Error("Leaderboard " + action + ": the write failed with an unknown error");
   }
+}
+
+WebPairs LeaderboardRestAPI::NamePairs(const std::string& userId, const std::string& leaderboardId,
+                                       const std::string& userName) {
+  return {"id", ToServerId(leaderboardId), "userId", userId, "userName", userName};
+}
+
+WebPairs LeaderboardRestAPI::NamePairs(const std::string& userId, const std::vector<std::string>& leaderboardIds,
+                                       const std::string& userName) {
+  return {"ids", ToServerIds(leaderboardIds), "userId", userId, "userName", userName};
+}
+
+WebPairs LeaderboardRestAPI::ScorePairs(const std::string& userId, const std::string& leaderboardId, uint64_t score,
+                                        const std::string& metadata) {
+  return {"id", ToServerId(leaderboardId), "score", score, "userId", userId, "metadata", metadata};
+}
+
+WebPairs LeaderboardRestAPI::ScorePairs(const std::string& userId, const std::vector<std::string>& leaderboardIds,
+                                        uint64_t score, const std::string& metadata) {
+  return {"ids", ToServerIds(leaderboardIds), "score", score, "userId", userId, "metadata", metadata};
+}
+
+platform::Task<LeaderboardWriteResult> LeaderboardRestAPI::Deliver(LeaderboardWrite write) {
+  using Outcome = LeaderboardWriteOutcome;
+  std::string url;
+  platform::HttpRequest request;
+  try {
+    if (write.leaderboardIds.empty()) co_return LeaderboardWriteResult{Outcome::Refused, "no board"};
+    const bool name = write.kind == LeaderboardWrite::Kind::Name;
+    const std::string action =
+        name ? (write.several ? kUpdateNames : kUpdateName) : (write.several ? kReportScoresV3 : kReportScoreV3);
+    const WebPairs pairs =
+        name ? (write.several ? NamePairs(write.userId, write.leaderboardIds, write.userName)
+                              : NamePairs(write.userId, write.leaderboardIds.front(), write.userName))
+             : (write.several ? ScorePairs(write.userId, write.leaderboardIds, write.score, write.metadata)
+                              : ScorePairs(write.userId, write.leaderboardIds.front(), write.score, write.metadata));
+    const auto key = WebRequestBuilder::XxteaKey();
+    if (!key) co_return LeaderboardWriteResult{Outcome::Refused, "no key for the enciphered form"};
+    url = GetRequestUrl(action);
+    request = WebRequestBuilder::Post(url, WebRequestBuilder::BuilFormWithEncryptByKey(*key, pairs), {});
+    request.timeoutSeconds = RestAPI::timeOut();
+  } catch (const std::exception& e) {
+    co_return LeaderboardWriteResult{Outcome::Refused, std::string("the write could not be built: ") + e.what()};
+  } catch (...) {
+    co_return LeaderboardWriteResult{Outcome::Refused, "the write could not be built"};
+  }
+  const platform::HttpResponse response = co_await platform::Http::Send(std::move(request));
+  const std::string failure = "HTTP ERROR " + response.ErrorText() + " " + url;
+  if (response.isConnectionError()) co_return LeaderboardWriteResult{Outcome::Unanswered, failure};
+  const long status = response.statusCode;
+  if (status == 408 || status == 429 || status >= 500) co_return LeaderboardWriteResult{Outcome::Unanswered, failure};
+  if (status >= 400) co_return LeaderboardWriteResult{Outcome::Refused, failure};
+  // A refusal may also come as a code in a successful reply; a reply that is no JSON is taken as received.
+  const auto reply = nlohmann::json::parse(response.body, nullptr, false);
+  if (reply.is_object())
+    if (const auto code = reply.find("code"); code != reply.end() && code->is_number_integer() && *code != 0)
+      co_return LeaderboardWriteResult{Outcome::Refused, "the service answered code " + code->dump()};
+  co_return LeaderboardWriteResult{Outcome::Delivered, {}};
 }
 
 LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadCenterScores(std::string userId, std::string leaderboardId,
@@ -127,14 +190,12 @@ LeaderboardRestAPI::Reply LeaderboardRestAPI::LoadScoresByRange(std::string user
 
 platform::Task<void> LeaderboardRestAPI::ReportScoreAsync(std::string userId, std::string leaderboardId, uint64_t score,
                                                           std::string metadata) {
-  return Post(kReportScoreV3, {"id", ToServerId(leaderboardId), "score", score, "userId", userId, "metadata", metadata},
-              false);
+  return Post(kReportScoreV3, ScorePairs(userId, leaderboardId, score, metadata), false);
 }
 
 platform::Task<void> LeaderboardRestAPI::ReportScoreAsync(std::string userId, std::vector<std::string> leaderboardIds,
                                                           uint64_t score, std::string metadata) {
-  return Post(kReportScoresV3,
-              {"ids", ToServerIds(leaderboardIds), "score", score, "userId", userId, "metadata", metadata}, false);
+  return Post(kReportScoresV3, ScorePairs(userId, leaderboardIds, score, metadata), false);
 }
 
 platform::Task<void> LeaderboardRestAPI::UpdateDataAsync(std::string userId, std::string leaderboardId,
@@ -162,12 +223,12 @@ platform::Task<void> LeaderboardRestAPI::UpdateMetadataAsync(std::string userId,
 
 platform::Task<void> LeaderboardRestAPI::UpdateNameAsync(std::string userId, std::string leaderboardId,
                                                          std::string userName) {
-  return Post(kUpdateName, {"id", ToServerId(leaderboardId), "userId", userId, "userName", userName}, true);
+  return Post(kUpdateName, NamePairs(userId, leaderboardId, userName), true);
 }
 
 platform::Task<void> LeaderboardRestAPI::UpdateNameAsync(std::string userId, std::vector<std::string> leaderboardIds,
                                                          std::string userName) {
-  return Post(kUpdateNames, {"ids", ToServerIds(leaderboardIds), "userId", userId, "userName", userName}, true);
+  return Post(kUpdateNames, NamePairs(userId, leaderboardIds, userName), true);
 }
 
 }  // namespace zelko

@@ -2,13 +2,15 @@
 // The client's one way to the leaderboard service: five reads as GET queries, eight writes as
 // enciphered form POSTs, at the selected profile's leaderboard address + "/leaderboard/" + the action.
 // Boards travel as "<gameId>:<board id>". Reads never fail: a failed request gives code -1. Writes
-// always complete normally and do not read the reply.
+// always complete normally and do not read the reply; Deliver, the way of the client's write queue,
+// tells how a rename or a score report fared.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "leaderboard/LeaderboardScore.h"
+#include "leaderboard/LeaderboardWriteQueue.h"
 #include "online/WebRequestBuilder.h"
 #include "platform/Task.h"
 
@@ -60,6 +62,11 @@ class LeaderboardRestAPI {
   static platform::Task<void> UpdateNameAsync(std::string userId, std::vector<std::string> leaderboardIds,
                                               std::string userName);
 
+  // Sends a rename or a score report as the actions above do, and tells whether the service took it,
+  // refused it (an HTTP 4xx other than 408 and 429, or a reply whose "code" is not 0), or did not answer
+  // (no reply, a time-out, 408, 429, 5xx). Never fails; logs nothing.
+  static platform::Task<LeaderboardWriteResult> Deliver(LeaderboardWrite write);
+
   // A reply text as the record: "code" first, nothing else when it is not 0; rows that are not
   // objects are dropped. A text that is no JSON object, or a "code" that is no number, gives Failed().
   static LeaderboardDataInternal ParseReply(std::string_view text);
@@ -74,6 +81,13 @@ class LeaderboardRestAPI {
   static std::vector<std::string> ToServerIds(const std::vector<std::string>& leaderboardIds);
   static Reply Get(std::string action, WebPairs queries);
   static platform::Task<void> Post(std::string action, WebPairs pairs, bool logFailure);
+  static WebPairs NamePairs(const std::string& userId, const std::string& leaderboardId, const std::string& userName);
+  static WebPairs NamePairs(const std::string& userId, const std::vector<std::string>& leaderboardIds,
+                            const std::string& userName);
+  static WebPairs ScorePairs(const std::string& userId, const std::string& leaderboardId, uint64_t score,
+                             const std::string& metadata);
+  static WebPairs ScorePairs(const std::string& userId, const std::vector<std::string>& leaderboardIds, uint64_t score,
+                             const std::string& metadata);
 };
 
 }  // namespace zelko

@@ -4,4 +4,10 @@ namespace zelko {
 
 void GameUpdator::CheckForUpdate() {}
 
+platform::Event<const AppUpdateRequest&>& GameUpdator::OnUpdateProgress() {
+  static platform::Event<const AppUpdateRequest&> event;
+  ResetWithEngine<AppUpdateRequest>([] { event.Clear(); });
+  return event;
+}
+
 }  // namespace zelko

@@ -1,7 +1,6 @@
 #pragma once
-// The server-kept arena season. Until the cloud function is wired here, GetArena gives the neutral
-// answer: none, so the season check changes nothing.
-#include <memory>
+// The server-kept arena season, through the callable cloud function "arena-get": the running season
+// and the seconds to the start of the next one, anchored on the device clock.
 #include <optional>
 
 #include "platform/Task.h"
@@ -11,21 +10,9 @@ namespace zelko {
 
 class SyncArena {
  public:
-  // What answers the call. Tests install their own; an engine reset puts the neutral one back.
-  class Server {
-   public:
-    virtual ~Server() = default;
-    virtual platform::Task<std::optional<ArenaInfo>> GetArena();
-  };
-
-  // The current season and when it ends; none when the server gave no usable answer.
+  // None when the reply lacks "season" or "seconds". A failed call (logged), a reply that is no JSON
+  // object, or a season that is no 32-bit integer or seconds that are no number fail the task.
   static platform::Task<std::optional<ArenaInfo>> GetArena();
-
-  // None puts the neutral server back.
-  static void SetServer(std::shared_ptr<Server> server);
-
- private:
-  static std::shared_ptr<Server> Current();
 };
 
 }  // namespace zelko

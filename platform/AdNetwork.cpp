@@ -98,6 +98,8 @@ std::shared_ptr<SimulatedAdNetwork> SimulatedAdNetwork::Get(const std::string& n
 
 SimulatedAd* SimulatedAdNetwork::FullScreenAd() { return S().fullScreen.lock().get(); }
 
+void SimulatedAdNetwork::After(double seconds, std::function<void()> work) { Later(seconds, std::move(work)); }
+
 void SimulatedAdNetwork::Initialize(const std::string& appKey, bool consent, std::function<void()> onReady) {
   appKey_ = appKey;
   consent_ = consent;

@@ -105,6 +105,9 @@ class SimulatedAdNetwork : public std::enable_shared_from_this<SimulatedAdNetwor
   static std::shared_ptr<SimulatedAdNetwork> Get(const std::string& name);
   // The full-screen ad on screen now, of any network; none when no ad covers the game.
   static SimulatedAd* FullScreenAd();
+  // Runs `work` once after `seconds` of real time on the networks' own clock (zero or less: the next
+  // frame), as an SDK's timer would; dropped with Application::Reset.
+  static void After(double seconds, std::function<void()> work);
 
   explicit SimulatedAdNetwork(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }

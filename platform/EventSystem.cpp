@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -57,6 +58,7 @@ GameObject* EventSystem::RaycastUI(Vector2 screenPoint) {
     if (!canvas || !canvas->isActiveAndEnabled() || !rect) return true;
     if (!BlocksRaycasts(graphic->gameObject())) return true;
     if (!RectTransformUtility::RectangleContainsScreenPoint(rect, screenPoint, EventCamera(canvas))) return true;
+    if (!RectMask2D::PassesMasks(graphic->gameObject(), screenPoint)) return true;
     const Canvas* root = canvas->rootCanvas();
     found.push_back({graphic->gameObject(), !root || root->renderMode == RenderMode::ScreenSpaceOverlay,
                      root ? root->sortingOrder : 0, order});
@@ -90,7 +92,8 @@ namespace {
 struct Pointer {
   int id = 0;
   Ref<Selectable> press;
-  Ref<ScrollRect> dragTarget;
+  // The object whose components take this pointer's drag.
+  Ref<GameObject> dragTarget;
   bool dragging = false;
   PointerEventData data;
 };
@@ -118,6 +121,24 @@ T* InParents(GameObject* object) {
   return nullptr;
 }
 
+// The nearest object at or above `object` with an active component that takes drags.
+GameObject* DragTargetOf(GameObject* object) {
+  for (GameObject* o = object; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (!c->IsDestroyed() && c->isActiveAndEnabled() && detail::ComponentCast<IDragHandler>(c.get())) return o;
+  return nullptr;
+}
+
+// Calls `call` on every usable component of the object that has the callback H, in component order.
+template <class H, class F>
+void SendDrag(GameObject* object, F&& call) {
+  if (!object || !object->activeInHierarchy()) return;
+  const std::vector<std::shared_ptr<Component>> components = object->components();
+  for (const auto& c : components)
+    if (!c->IsDestroyed() && c->isActiveAndEnabled())
+      if (auto* handler = detail::ComponentCast<H>(c.get())) call(*handler);
+}
+
 Pointer* Find(int id) {
   for (auto& p : P().pointers)
     if (p.id == id) return &p;
@@ -133,30 +154,36 @@ void Down(int id, Vector2 position) {
   p.data.position = p.data.pressPosition = position;
   GameObject* hit = EventSystem::RaycastUI(position);
   p.press = Ref<Selectable>(InParents<Selectable>(hit));
-  if (auto* scroll = InParents<ScrollRect>(hit)) {
-    p.dragTarget = Ref<ScrollRect>(scroll);
-    scroll->OnInitializePotentialDrag(p.data);
-  }
+  GameObject* target = DragTargetOf(hit);
+  p.dragTarget = Ref<GameObject>(target);
+  PointerEventData data = p.data;
   pointers.push_back(std::move(p));
+  SendDrag<IInitializePotentialDragHandler>(target, [&](auto& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void Move(Pointer& p, Vector2 position) {
   p.data.delta = position - p.data.position;
   p.data.position = position;
-  ScrollRect* scroll = p.dragTarget.get();
-  if (!scroll) return;
+  // Handlers may press, release or destroy anything: they get copies, and the pointer is found again.
+  GameObject* target = p.dragTarget.get();
+  if (!target) return;
+  const int id = p.id;
+  const bool listed = Find(id) == &p;
   if (!p.dragging && (position - p.data.pressPosition).magnitude() >= EventSystem::kDragThreshold) {
     p.dragging = true;
     p.press.reset();  // a drag is no click
-    // The drag starts where the finger went down, so the content keeps under the finger.
+    // The drag starts where the finger went down, so the content keeps under the finger; its delta is
+    // the travel so far, which tells the drag's direction.
     PointerEventData start = p.data;
     start.position = p.data.pressPosition;
-    start.delta = {};
-    scroll->OnBeginDrag(start);
-    p.data.delta = position - p.data.pressPosition;
+    start.delta = position - p.data.pressPosition;
+    p.data.delta = start.delta;
+    SendDrag<IBeginDragHandler>(target, [&](auto& h) { h.OnBeginDrag(start); });
   }
-  if (p.dragging && p.data.delta != Vector2{}) {
-    if (auto* s = p.dragTarget.get()) s->OnDrag(p.data);
+  Pointer* now = listed ? Find(id) : &p;
+  if (now && now->dragging && now->data.delta != Vector2{}) {
+    PointerEventData data = now->data;
+    SendDrag<IDragHandler>(now->dragTarget.get(), [&](auto& h) { h.OnDrag(data); });
   }
 }
 
@@ -168,7 +195,8 @@ void Up(int id, Vector2 position, bool click) {
   std::erase_if(P().pointers, [id](const Pointer& q) { return q.id == id; });
   if (click) Move(p, position);
   if (p.dragging) {
-    if (auto* scroll = p.dragTarget.get()) scroll->OnEndDrag(p.data);
+    PointerEventData data = p.data;
+    SendDrag<IEndDragHandler>(p.dragTarget.get(), [&](auto& h) { h.OnEndDrag(data); });
   }
   Selectable* pressed = p.press.get();
   if (!click || !pressed) return;

@@ -207,16 +207,23 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshHierarchy() {
-  auto keep = shared();
-  const bool now = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
-  if (now == active_in_hierarchy_) return;
-  active_in_hierarchy_ = now;
-  // Copies: the calls may add or remove components and children.
-  auto comps = components_;
-  for (auto& c : comps) c->RefreshActivation();
-  auto kids = children_;
-  for (auto& child : kids)
-    if (child->parent_ == this) child->RefreshHierarchy();
+  // The whole subtree takes its new state first, so that the calls see it (a parent waking up finds its
+  // children active), then the components are told, parents before children.
+  std::vector<std::shared_ptr<GameObject>> changed;
+  auto collect = [&changed](auto& self, GameObject& object) -> void {
+    const bool now = object.active_self_ && (!object.parent_ || object.parent_->active_in_hierarchy_);
+    if (now == object.active_in_hierarchy_) return;
+    object.active_in_hierarchy_ = now;
+    changed.push_back(object.shared());
+    for (auto& child : object.children_)
+      if (child->parent_ == &object) self(self, *child);
+  };
+  collect(collect, *this);
+  for (auto& object : changed) {
+    // Copies: the calls may add or remove components and children.
+    auto comps = object->components_;
+    for (auto& c : comps) c->RefreshActivation();
+  }
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {

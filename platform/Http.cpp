@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,62 +23,153 @@ namespace {
 
 HttpResponse Perform(const HttpRequest& request, std::atomic<bool>& abort);
 
+using Clock = std::chrono::steady_clock;
+// Seconds.
+constexpr double kShortestSend = 0.02;
+
 struct Job {
   uint64_t id = 0;
   HttpRequest request;
+  // Its time-out counts from when it was sent, so the wait for a worker is part of it.
+  Clock::time_point deadline;
   std::shared_ptr<std::atomic<bool>> abort = std::make_shared<std::atomic<bool>>(false);
 };
 
-// Requests run on a pool of worker threads that grows while every worker is busy (a request that
-// hangs until its time-out holds only its own worker) and stays for the process. The completion
-// sources live here, on the main thread only: a worker never owns one, so no waiter is ever resumed
-// or destroyed off the main thread.
+// Requests run on a bounded pool of worker threads; beyond it they wait in a queue. A worker idle for
+// a while ends, so a quiet app holds none. While every worker is busy, the queue's clock (one more
+// thread, only then) ends the requests whose time-out passes before a worker is free. The completion
+// sources live here, on the main thread only: a worker never owns one, so no waiter is ever resumed or
+// destroyed off the main thread.
 struct Registry {
+  struct Worker {
+    std::thread thread;
+    bool ended = false;
+  };
+
   std::mutex mutex;
-  std::condition_variable wake;  // workers: a job, or the end
+  std::condition_variable wake;   // workers: a job, or the end
+  std::condition_variable tick;   // the queue's clock: a new job, or the end
   std::condition_variable quiet;  // AbortAll: no job runs any more
   std::deque<Job> queue;
   std::vector<std::shared_ptr<std::atomic<bool>>> running;  // abort flags of the jobs being performed
-  std::vector<std::thread> threads;
+  std::list<Worker> workers;
   size_t idle = 0;
+  size_t alive = 0;  // workers started and not ended
+  std::thread clock;
+  bool clockRunning = false;
   bool stopping = false;
+  HttpPool limits;
   // Main thread only.
   std::map<uint64_t, TaskCompletionSource<HttpResponse>> pending;
   uint64_t next = 0;
 
   void Submit(Job job) {
     std::lock_guard lock(mutex);
+    JoinEnded();
     queue.push_back(std::move(job));
-    if (queue.size() > idle) threads.emplace_back([this] { Work(); });
+    if (queue.size() > idle && alive < static_cast<size_t>(limits.workers)) {
+      Worker& worker = workers.emplace_back();
+      ++alive;
+      worker.thread = std::thread([this, &worker] { Work(worker); });
+    }
     wake.notify_one();
+    if (queue.size() > idle && alive >= static_cast<size_t>(limits.workers)) StartClock();
+    tick.notify_one();
   }
 
-  void Work() {
+  // Threads that ended are joined by whoever holds the lock next.
+  void JoinEnded() {
+    for (auto it = workers.begin(); it != workers.end();) {
+      if (it->ended) {
+        it->thread.join();
+        it = workers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void StartClock() {
+    if (clockRunning) return;
+    if (clock.joinable()) clock.join();  // it has ended: it clears its flag last
+    clockRunning = true;
+    clock = std::thread([this] { RunClock(); });
+  }
+
+  static void Finish(uint64_t id, HttpResponse response) {
+    MainThread::Post([id, response = std::move(response)]() mutable {
+      auto& waiting = R().pending;
+      auto it = waiting.find(id);
+      if (it == waiting.end()) return;
+      auto completion = it->second;
+      waiting.erase(it);
+      completion.TrySetResult(std::move(response));
+    });
+  }
+
+  static HttpResponse TimedOut(const Job& job) {
+    HttpResponse response;
+    response.error = "Operation timed out after " +
+                     std::to_string(static_cast<long long>(std::max(0.0, job.request.timeoutSeconds) * 1000)) +
+                     " milliseconds waiting for a free connection";
+    return response;
+  }
+
+  void Work(Worker& self) {
     std::unique_lock lock(mutex);
     while (true) {
+      // Idle from now; the limit is read again on every wake, so a new one applies to waits under way.
       ++idle;
-      wake.wait(lock, [this] { return stopping || !queue.empty(); });
+      const auto since = Clock::now();
+      bool tired = false;
+      while (!stopping && queue.empty() && !tired) {
+        const auto until = since + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(limits.idleSeconds));
+        tired = wake.wait_until(lock, until) == std::cv_status::timeout && Clock::now() >= until;
+      }
       --idle;
-      if (stopping) return;
+      if (stopping || queue.empty()) break;
       Job job = std::move(queue.front());
       queue.pop_front();
+      if (queue.empty()) tick.notify_one();  // the clock has nothing left to watch
+      const auto left = std::chrono::duration<double>(job.deadline - Clock::now()).count();
+      // What is left of the time-out would not carry a request: it ended waiting.
+      if (left < kShortestSend) {
+        Finish(job.id, TimedOut(job));
+        continue;
+      }
+      job.request.timeoutSeconds = left;
       running.push_back(job.abort);
       lock.unlock();
       HttpResponse response = Perform(job.request, *job.abort);
-      if (!*job.abort) {
-        MainThread::Post([id = job.id, response = std::move(response)]() mutable {
-          auto& waiting = R().pending;
-          auto it = waiting.find(id);
-          if (it == waiting.end()) return;
-          auto completion = it->second;
-          waiting.erase(it);
-          completion.TrySetResult(std::move(response));
-        });
-      }
+      if (!*job.abort) Finish(job.id, std::move(response));
       lock.lock();
       std::erase(running, job.abort);
       if (running.empty()) quiet.notify_all();
     }
+    --alive;
+    self.ended = true;
+  }
+
+  // While every worker is busy: ends the queued requests whose time-out has passed.
+  void RunClock() {
+    std::unique_lock lock(mutex);
+    while (!stopping && !queue.empty()) {
+      const auto now = Clock::now();
+      auto earliest = Clock::time_point::max();
+      for (auto it = queue.begin(); it != queue.end();) {
+        if (it->deadline <= now) {
+          Finish(it->id, TimedOut(*it));
+          it = queue.erase(it);
+        } else {
+          earliest = std::min(earliest, it->deadline);
+          ++it;
+        }
+      }
+      if (queue.empty()) break;
+      tick.wait_until(lock, earliest);
+    }
+    clockRunning = false;
   }
 
   // Drops the queued requests and stops the running ones; returns once none runs.
@@ -84,12 +177,18 @@ struct Registry {
     std::unique_lock lock(mutex);
     queue.clear();
     for (auto& abort : running) *abort = true;
+    tick.notify_all();
     quiet.wait(lock, [this] { return running.empty(); });
   }
 
   size_t InFlight() {
     std::lock_guard lock(mutex);
     return queue.size() + running.size();
+  }
+
+  int Threads() {
+    std::lock_guard lock(mutex);
+    return static_cast<int>(alive) + (clockRunning ? 1 : 0);
   }
 
   ~Registry() {
@@ -99,7 +198,9 @@ struct Registry {
       stopping = true;
     }
     wake.notify_all();
-    for (auto& thread : threads) thread.join();
+    tick.notify_all();
+    for (auto& worker : workers) worker.thread.join();
+    if (clock.joinable()) clock.join();
   }
 
   static Registry& R();
@@ -116,6 +217,8 @@ const bool kRegistered = [] {
   Application::AddResetHook([] {
     R().AbortAll();
     R().pending.clear();
+    std::lock_guard lock(R().mutex);
+    R().limits = HttpPool();
   });
   return true;
 }();
@@ -212,6 +315,8 @@ Task<HttpResponse> Http::Send(HttpRequest request) {
   }
   Job job;
   job.id = ++r.next;
+  job.deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                    std::chrono::duration<double>(std::max(0.001, request.timeoutSeconds)));
   job.request = std::move(request);
   r.pending.emplace(job.id, source);
   r.Submit(std::move(job));
@@ -293,5 +398,23 @@ std::string HttpResponse::ErrorText() const {
 }
 
 int Http::InFlight() { return static_cast<int>(R().InFlight()); }
+
+int Http::Threads() { return R().Threads(); }
+
+void Http::SetPool(HttpPool pool) {
+  (void)kRegistered;
+  pool.workers = std::max(1, pool.workers);
+  pool.idleSeconds = std::max(0.0, pool.idleSeconds);
+  {
+    std::lock_guard lock(R().mutex);
+    R().limits = pool;
+  }
+  R().wake.notify_all();
+}
+
+HttpPool Http::Pool() {
+  std::lock_guard lock(R().mutex);
+  return R().limits;
+}
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #pragma once
-// HTTP requests with libcurl on worker threads; each result comes back to the main thread as a task.
-// Main thread only. An engine reset or the end of the process aborts the requests in flight: their
-// tasks never finish. HTTPS servers must present a certificate that chains to the system's trusted
-// roots, names the host and is in its validity period; a request without a time-out does not exist.
+// HTTP requests with libcurl on a bounded pool of worker threads; each result comes back to the main
+// thread as a task. Requests beyond the pool wait for a worker, and their time-out counts from when they
+// were sent: a service that never answers costs the pool, not a thread per request. Main thread only.
+// An engine reset or the end of the process aborts the requests in flight: their tasks never finish.
+// HTTPS servers must present a certificate that chains to the system's trusted roots, names the host
+// and is in its validity period; a request without a time-out does not exist.
 #include <string>
 #include <string_view>
 #include <utility>
@@ -46,6 +48,13 @@ struct HttpResponse {
   std::string ErrorText() const;
 };
 
+// The worker pool: at most `workers` requests run at once; a worker idle for `idleSeconds` of real time
+// ends. An engine reset puts back these defaults.
+struct HttpPool {
+  int workers = 8;
+  double idleSeconds = 10;
+};
+
 class Http {
  public:
   // Never fails: failures are in the response.
@@ -58,8 +67,12 @@ class Http {
   static std::string EscapeURL(std::string_view text);
   // The reason phrase of a status code ("Not Found"); empty for codes it does not know.
   static std::string_view ReasonPhrase(long statusCode);
-  // Requests still running on a worker.
+  // Requests running on a worker or waiting for one.
   static int InFlight();
+  // Threads the requests hold now: the workers, and the queue's clock while a request waits.
+  static int Threads();
+  static void SetPool(HttpPool pool);
+  static HttpPool Pool();
 };
 
 }  // namespace platform

@@ -56,8 +56,9 @@ class Selectable;
 // The UI event system. Once a frame, before the updates, it turns the touches (and the mouse, while
 // no finger is down) into presses, clicks and drags of the UI under them: a press lands on the nearest
 // control (Selectable) at or above the topmost hit element; lifting the pointer over that same
-// control clicks it. A pointer that travels kDragThreshold pixels starts dragging the nearest scroll
-// view above the hit element, which cancels its press.
+// control clicks it. A pointer that travels kDragThreshold pixels starts a drag of the nearest object
+// above the hit element that takes drags (a scroll view, swipeable pages: see PointerEventData.h),
+// which cancels its press.
 class EventSystem {
  public:
   static constexpr int kMousePointerId = -1;

@@ -5,9 +5,39 @@
 
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/NativeMessages.h"
+#include "platform/MainThread.h"
+#include "platform/Task.h"
 
 namespace platform {
 namespace {
+
+struct Consent {
+  std::optional<std::string> answer = std::string("false");
+  double latency = 0;
+  int requests = 0;
+};
+
+Consent& ConsentState() {
+  static Consent* state = [] {
+    auto* c = new Consent();
+    Application::AddResetHook([c] { *c = Consent(); });
+    return c;
+  }();
+  return *state;
+}
+
+void AnswerConsent(const std::string& answer) {
+  if (!NativeMessages::Send(AndroidConsent::kObjectName, "OnCompleted", answer))
+    Log::Warning(std::string("The consent answer found no object named \"") + AndroidConsent::kObjectName + "\"");
+}
+
+Task<void> AnswerConsentLater(double seconds, std::string answer) {
+  co_await DelayRealtime(seconds);
+  AnswerConsent(answer);
+}
 
 template <class T>
 const T& Arg(const JavaClasses::Args& args, size_t i, const char* method) {
@@ -44,11 +74,33 @@ const bool kRegistered = [] {
   // The app's own Android helper class, as this machine provides it.
   JavaClasses::Register("com.zerori.AndroidNative", "GetVersionCode",
                         [](const JavaClasses::Args&) -> std::any { return Application::versionCode; });
+  AndroidConsent::Install();
   return true;
 }();
 
 }  // namespace
 
 bool JavaRuntimeReady() { return kRegistered; }
+
+void AndroidConsent::SetAnswer(std::optional<std::string> answer, double latencySeconds) {
+  auto& consent = ConsentState();
+  consent.answer = std::move(answer);
+  consent.latency = latencySeconds;
+}
+
+int AndroidConsent::Requests() { return ConsentState().requests; }
+
+void AndroidConsent::Install() {
+  JavaClasses::Register(kClassName, "UpdateConsentInfo", [](const JavaClasses::Args&) -> std::any {
+    auto& consent = ConsentState();
+    ++consent.requests;
+    if (!consent.answer) return {};
+    if (consent.latency > 0)
+      AnswerConsentLater(consent.latency, *consent.answer).Forget();
+    else
+      AnswerConsent(*consent.answer);
+    return {};
+  });
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Application.h"
+#include "platform/Crypto.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -63,29 +64,48 @@ State& S() {
 std::filesystem::path LedgerPath() { return Files::PersistentDataPath() / "local_store_ledger.json"; }
 
 struct Ledger {
-  int64_t next = 1;
   std::vector<Transaction> transactions;
 };
 
+// A damaged ledger is kept aside under a name of its own, so the store starts again without losing it.
+void KeepDamagedLedger(const std::string& why) {
+  const auto path = LedgerPath();
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    auto aside = path;
+    aside += ".damaged-" + std::to_string(n);
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(path, aside, ec);
+    if (!ec) {
+      Log::Error("Local store: its ledger was unreadable (" + why + "); kept as " + aside.string() +
+                 ", starting a new one");
+      return;
+    }
+    break;
+  }
+  Log::Error("Local store: its ledger was unreadable (" + why + ") and could not be kept aside");
+}
+
 Ledger ReadLedger() {
   Ledger ledger;
+  // No ledger yet is the empty ledger of a store where nothing was bought.
+  if (!Files::Exists(LedgerPath())) return ledger;
   auto text = Files::ReadAllText(LedgerPath());
   if (!text) return ledger;
   auto j = nlohmann::json::parse(*text, nullptr, false);
-  if (!j.is_object()) {
-    Log::Error("Local store: unreadable ledger, starting empty");
+  const auto list = j.is_object() ? j.find("transactions") : j.end();
+  if (!j.is_object() || list == j.end() || !list->is_array()) {
+    KeepDamagedLedger(j.is_object() ? "no list of transactions" : "not a JSON object");
     return ledger;
   }
-  ledger.next = j.value("next", int64_t{1});
-  if (auto it = j.find("transactions"); it != j.end() && it->is_array())
-    for (const auto& t : *it)
-      if (t.is_object())
-        ledger.transactions.push_back({t.value("id", ""), t.value("productId", ""), t.value("finished", false),
-                                       t.value("purchaseTime", int64_t{0}), t.value("cancelTime", int64_t{0})});
+  for (const auto& t : *list)
+    if (t.is_object())
+      ledger.transactions.push_back({t.value("id", ""), t.value("productId", ""), t.value("finished", false),
+                                     t.value("purchaseTime", int64_t{0}), t.value("cancelTime", int64_t{0})});
   return ledger;
 }
 
-void WriteLedger(const Ledger& ledger) {
+bool WriteLedger(const Ledger& ledger) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& t : ledger.transactions)
     list.push_back({{"id", t.id},
@@ -93,9 +113,13 @@ void WriteLedger(const Ledger& ledger) {
                     {"finished", t.finished},
                     {"purchaseTime", t.purchaseTime},
                     {"cancelTime", t.cancelTime}});
-  if (!Files::WriteAllText(LedgerPath(), nlohmann::json{{"next", ledger.next}, {"transactions", list}}.dump()))
-    Log::Error("Local store: could not write its ledger");
+  if (Files::WriteAllText(LedgerPath(), nlohmann::json{{"transactions", list}}.dump())) return true;
+  Log::Error("Local store: could not write its ledger");
+  return false;
 }
+
+// Never repeats, whatever happened to the ledger: random, not a count kept in it.
+std::string NewTransactionId() { return "local-" + Crypto::ToHexUpper(Crypto::RandomBytes(10)); }
 
 StoreProduct* Find(const std::string& id) {
   for (auto& p : S().catalogue)
@@ -298,14 +322,21 @@ void LocalStore::Confirm() {
   s.waiting.reset();
   s.replacing.reset();
   Ledger ledger = ReadLedger();
-  const std::string id = "local-" + std::to_string(ledger.next++);
+  const std::string id = NewTransactionId();
   const int64_t now = NowMs();
   if (replacing)
     for (auto& t : ledger.transactions)
       if (t.productId == *replacing && t.cancelTime == 0) t.cancelTime = now;
   ledger.transactions.push_back({id, productId, false, now, 0});
-  // Paid before delivery: a kill from here on finds it again at the next start.
-  WriteLedger(ledger);
+  // Paid before delivery: a kill from here on finds it again at the next start. A payment that can not
+  // be recorded is not taken.
+  if (!WriteLedger(ledger)) {
+    const StoreProduct* p = Find(productId);
+    Fail(p ? *p : Unavailable(productId), PurchaseFailureReason::PurchasingUnavailable,
+         "the payment could not be recorded");
+    StartNextContinued();
+    return;
+  }
   if (replacing)
     if (StoreProduct* old = Find(*replacing))
       for (const auto& t : ledger.transactions)

@@ -259,6 +259,10 @@ bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::s
         Crypto::SealGcm(FileKey(password, passwordSalt, fileSalt, iterations), bytes, std::span(file));
     file.insert(file.end(), sealed.begin(), sealed.end());
 
+    if (const int injected = InjectedFailure(id, Operation::Write)) {
+      Log::Error("SaveStore: could not write " + Quote(id) + ": " + std::generic_category().message(injected));
+      return false;
+    }
     if (!Files::WriteAllBytes(*path, file, sync)) {
       Log::Error("SaveStore: could not write " + Quote(id));
       return false;

@@ -81,10 +81,11 @@ class SaveStore {
   static void SetKeyIterations(int iterations);
   static int KeyIterations();
 
-  // Tests: from now on reading the file of `id` (Read), or moving it aside (KeepAside), fails with the
-  // system error `error` (EACCES, EMFILE, EIO, EROFS ...), as a locked file, a process out of file
-  // handles, a failing disk or a read-only folder would make it; 0 clears. Application::Reset clears all.
-  enum class Operation { Read, KeepAside };
+  // Tests: from now on reading the file of `id` (Read), writing it (Write), or moving it aside
+  // (KeepAside), fails with the system error `error` (EACCES, EMFILE, EIO, ENOSPC, EROFS ...), as a
+  // locked file, a process out of file handles, a failing or full disk or a read-only folder would make
+  // it; 0 clears. Application::Reset clears all.
+  enum class Operation { Read, Write, KeepAside };
   static void SetFailure(std::string_view id, Operation operation, int error);
 };
 

@@ -17,6 +17,7 @@ struct State {
   Rect safe{0, 0, 1080, 1920};
   float renderScale = 1;
   int sleepTimeout = -2;  // the system's own setting until the game sets one
+  ScreenOrientation orientation = ScreenOrientation::Portrait;
 };
 
 State& S() {
@@ -39,6 +40,8 @@ int Screen::height() { return S().resolution.height; }
 float Screen::dpi() { return S().dpi; }
 Resolution Screen::currentResolution() { return S().resolution; }
 bool Screen::fullScreen() { return S().fullscreen; }
+ScreenOrientation Screen::orientation() { return S().orientation; }
+void Screen::set_orientation(ScreenOrientation orientation) { S().orientation = orientation; }
 
 void Screen::SetResolution(int width, int height, bool fullscreen) {
   if (width < 1 || height < 1) {

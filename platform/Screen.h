@@ -5,6 +5,9 @@
 
 namespace platform {
 
+// How the device is held.
+enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4 };
+
 struct Resolution {
   int width = 0;
   int height = 0;
@@ -20,6 +23,9 @@ class Screen {
   static float dpi();
   static Resolution currentResolution();
   static bool fullScreen();
+  // Portrait unless set.
+  static ScreenOrientation orientation();
+  static void set_orientation(ScreenOrientation orientation);
 
   // A new size; the safe area becomes the whole screen. Sizes below 1 are refused with an error.
   static void SetResolution(int width, int height, bool fullscreen = true);

@@ -1,5 +1,6 @@
 #include "player/BaseUserData.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "player/LocalData.h"
@@ -62,6 +63,24 @@ void BaseUserData::ToJson(nlohmann::json& out) const {
 
 void BaseUserData::FromJson(const nlohmann::json& in) {
   if (!in.is_object()) throw std::runtime_error("the saved data is not an object but " + std::string(in.type_name()));
+}
+
+bool BaseUserData::HasGrant(const std::string& id) const {
+  return appliedGrants && std::find(appliedGrants->begin(), appliedGrants->end(), id) != appliedGrants->end();
+}
+
+void BaseUserData::AddGrant(const std::string& id) {
+  if (HasGrant(id)) return;
+  if (!appliedGrants) appliedGrants.emplace();
+  appliedGrants->push_back(id);
+  dirty = true;
+}
+
+void BaseUserData::DropGrant(const std::string& id) {
+  if (!HasGrant(id)) return;
+  // Not worth a write of its own: an id the journal has closed is never asked for again.
+  std::erase(*appliedGrants, id);
+  if (appliedGrants->empty()) appliedGrants.reset();
 }
 
 void BaseUserData::OnInit() { dirty = true; }

@@ -2,6 +2,7 @@
 // Base of every persistent player-state class. LocalData owns the one instance of each class, calls
 // the hooks below and writes the saved fields (ToJson / FromJson) to the class's save file.
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ class BaseUserData : public IObservable {
   bool dirty = false;
   bool saveLocally = true;
   bool preventDelete = false;
+  // While the grant journal applies an entry to this object, other writes of it wait (they mark it dirty),
+  // so no file ever holds half an entry; the journal then writes it with the entry's id.
+  int grantHolds = 0;
   ObserverProvider<BaseUserData> provider;
   // Raised by OnWillDeleted, before LocalData.DeleteAll removes the file.
   platform::Event<> OnDelete;
@@ -82,9 +86,18 @@ class BaseUserData : public IObservable {
   virtual void ToJson(nlohmann::json& out) const;
   virtual void FromJson(const nlohmann::json& in);
 
-  // No saved field of its own.
+  // Ids of the journal's grants whose change this object holds, written with the change itself
+  // (GrantJournal); absent from the file when there are none.
+  std::optional<std::vector<std::string>> appliedGrants;
+  bool HasGrant(const std::string& id) const;
+  void AddGrant(const std::string& id);
+  // Once the journal has closed the grant the id is not needed; the object's next write leaves it out.
+  void DropGrant(const std::string& id);
+
   template <class V>
-  void Fields(V&) {}
+  void Fields(V& v) {
+    v("appliedGrants", appliedGrants, json_io::OmitNone{});
+  }
 
  protected:
   friend class LocalData;

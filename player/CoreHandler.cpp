@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "player/SynchronizableTime.h"
 #include "player/UserArena.h"
+#include "player/GrantJournal.h"
 #include "player/UserCurrency.h"
 #include "player/UserData.h"
 #include "player/UserGatcha.h"
@@ -141,6 +142,9 @@ void CoreHandler::Init() {
   if (hooks.initQuestProgress) hooks.initQuestProgress();
   if (hooks.initCollecting) hooks.initCollecting();
   if (hooks.checkInvitedByInviteLink) hooks.checkInvitedByInviteLink();
+
+  // Grants a stop of the app left half done, now that the player's data (cloud copy included) is in.
+  GrantJournal::ApplyOpen();
 }
 
 void CoreHandler::UpdateUnlockCondition(int32_t statId) {
@@ -257,11 +261,23 @@ platform::Task<void> CoreHandler::DoLogin() {
     loginWaiters_.push_back(waiter);
     return waiter.Task();
   }
-  return RunLogins();
+  // The passes are the handler's, not the asking routine's: a boot step that goes while they wait on
+  // the server must not end them halfway. The handle kept is the one the caller awaits.
+  platform::Task<void> passes = RunLogins();
+  platform::Task<void> kept = passes;
+  passes.Forget();
+  return kept;
 }
 
 platform::Task<void> CoreHandler::RunLogins() {
   platform::Ref<CoreHandler> self(this);
+  // Cleared however the passes end: done, failed, or dropped on a wait that can never end.
+  struct Running {
+    platform::Ref<CoreHandler> core;
+    ~Running() {
+      if (CoreHandler* c = core.get()) c->loginRunning_ = false;
+    }
+  } running{self};
   loginRunning_ = true;
   std::exception_ptr firstError;
   bool first = true;
@@ -286,7 +302,6 @@ platform::Task<void> CoreHandler::RunLogins() {
     else if (error) LogFailure("The login pass", error);
     first = false;
   } while (loginAgain_);
-  loginRunning_ = false;
   if (firstError) std::rethrow_exception(firstError);
 }
 

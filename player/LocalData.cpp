@@ -104,7 +104,7 @@ BaseUserData* LocalData::CreateNew(const Factory& make, const std::string& name,
   else if (std::find(unwritable_.begin(), unwritable_.end(), name) == unwritable_.end()) unwritable_.push_back(name);
   raw->OnInit();
   raw->OnLoad();
-  _Save(raw, true);
+  _Save(raw, false, true);
   return raw;
 }
 
@@ -121,8 +121,21 @@ bool LocalData::Save(BaseUserData* data) {
   return ins->_Save(data);
 }
 
-bool LocalData::_Save(BaseUserData* data, bool firstWrite) {
+bool LocalData::SaveHeld(BaseUserData* data) {
+  LocalData* ins = Ins();
+  if (!data || !ins) {
+    platform::Log::Error("LocalData: a granted object was not saved: the app is quitting");
+    return false;
+  }
+  return ins->_Save(data, true);
+}
+
+bool LocalData::_Save(BaseUserData* data, bool evenHeld, bool firstWrite) {
   if (!data->saveLocally) return true;
+  if (data->grantHolds > 0 && !evenHeld) {
+    data->dirty = true;
+    return true;
+  }
   const std::string name = ShortName(*data);
   // Its file was left as it is when it was loaded; told once then, not at every pass.
   if (std::find(unwritable_.begin(), unwritable_.end(), name) != unwritable_.end()) {

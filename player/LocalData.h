@@ -53,6 +53,8 @@ class LocalData : public SingletonMono<LocalData> {
   // Writes `data` now under the identifier of its class (nothing when saveLocally is false). Clears
   // dirty only once the file is written, so a failed write is tried again by the next periodic save.
   static bool Save(BaseUserData* data);
+  // The grant journal's write of an object it holds (see BaseUserData::grantHolds).
+  static bool SaveHeld(BaseUserData* data);
   // Deletes the file and forgets the object of every class whose preventDelete is false, after
   // OnWillDeleted; the next Get of such a class creates a new object.
   static void DeleteAll();
@@ -82,9 +84,10 @@ class LocalData : public SingletonMono<LocalData> {
   // this run.
   BaseUserData* CreateNew(const Factory& make, const std::string& name, bool writable = true);
   void Put(const std::string& name, std::shared_ptr<BaseUserData> data);
-  // `firstWrite`: the new object's file, synced to the disk a little later with the others of the
-  // first start, so that a first start does not wait on one sync per file.
-  bool _Save(BaseUserData* data, bool firstWrite = false);
+  // `evenHeld`: written even while a grant holds the object. `firstWrite`: the new object's file,
+  // synced to the disk a little later with the others of the first start, so that a first start
+  // does not wait on one sync per file.
+  bool _Save(BaseUserData* data, bool evenHeld = false, bool firstWrite = false);
   // false when any write of the pass failed; the others are still written.
   bool SaveAll(bool forced = false);
 

@@ -1,9 +1,6 @@
 #pragma once
-// Rewards a claim owes, saved with the claim itself. A claim records itself and what it owes in
-// memory, then Pay writes its owner's file with both, grants, and writes the file again without the
-// debt. A crash or a save anywhere in between leaves the claim on disk together with its debt, which
-// the next load pays: a reward is never granted without its claim being kept, nor a claim kept
-// without its reward.
+// Rewards owed by claims, as earlier versions kept them inside the claiming store's file. The grant
+// journal has taken over; what an old file still owes is paid through it once, at load.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,7 +12,6 @@
 namespace zelko {
 
 class BaseUserData;
-class ConsumedRewards;
 
 struct OwedReward {
   // What the claim was ("quest 12", "achievement 4"), for the log.
@@ -35,18 +31,13 @@ ZELKO_JSON(OwedReward)
 
 class RewardJournal {
  public:
-  // Saved with the owner.
+  // Read from old saves; empty in every file written now.
   std::vector<OwedReward> owed;
 
-  // Nothing for a missing reward or a multiplier below 1.
-  void Owe(std::string source, std::shared_ptr<RewardDetail> reward, int32_t multiply);
   bool Owes() const { return !owed.empty(); }
-
-  // Grants everything owed, oldest first, each between two writes of `owner`; the result of the last
-  // grant (the shared list of the reward granting), none when nothing was owed.
-  ConsumedRewards* Pay(BaseUserData& owner);
-  // What a crash left owed, paid at load.
-  void PayLeftovers(BaseUserData& owner);
+  // Each debt becomes a grant of `owner` (registered with the journal as `storeName`) and leaves the
+  // list in the same write that records the grant, so it is paid exactly once.
+  void PayLeftovers(BaseUserData& owner, const std::string& storeName);
 
   template <class V>
   void Fields(V& v) {

@@ -38,10 +38,13 @@ void SynchronizableTime::CachedTime::SetTime(DateTime dateTime) {
 
 bool SynchronizableTime::CachedTime::TryGet(DateTime& value) const {
   value = time;
-  return lastCached.AddSeconds(kFreshSeconds) > Calendar::Now();
+  const DateTime now = Calendar::Now();
+  return lastCached <= now && lastCached.AddSeconds(kFreshSeconds) > now;
 }
 
-void SynchronizableTime::SetServerTimers(ServerTimers timers) { Timers() = std::move(timers); }
+SynchronizableTime::ServerTimers SynchronizableTime::SetServerTimers(ServerTimers timers) {
+  return std::exchange(Timers(), std::move(timers));
+}
 
 SynchronizableTime::SynchronizableTime(int32_t id_) : id(id_), localTime(Calendar::Now()) {}
 

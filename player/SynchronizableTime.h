@@ -22,7 +22,8 @@ class SynchronizableTime {
   static constexpr int32_t kNextLoginDayId = 1;
   static constexpr int32_t kOnlineRewardId = 99999999;
 
-  // A cached server end time; fresh for 5 seconds after it was set.
+  // A cached server end time; fresh for 5 seconds after it was set, by the device clock. A device clock
+  // moved back before the moment it was set makes it stale at once, so the server is asked again.
   class CachedTime {
    public:
     platform::DateTime lastCached;
@@ -71,14 +72,14 @@ class SynchronizableTime {
 
   // The server's timers: each answers the seconds from the server's now to the end of a timer. The
   // online services sit above the player data and fill these at start (online/PlayerTransport.cpp:
-  // SyncDate); until then a call with server dates on fails.
+  // SyncDate); until then a call with server dates on fails. Setting them answers the ones replaced.
   struct ServerTimers {
     std::function<platform::Task<std::unordered_map<int32_t, double>>(std::string key)> gets;
     std::function<platform::Task<double>(std::string key, int32_t id)> get;
     std::function<platform::Task<double>(std::string key, int32_t id, int32_t count)> pushSeconds, pushDays,
         pushWeek, pushMonth;
   };
-  static void SetServerTimers(ServerTimers timers);
+  static ServerTimers SetServerTimers(ServerTimers timers);
 
   // {"id": 5, "localTime": <ticks of the local time>}
   template <class V>

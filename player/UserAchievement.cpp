@@ -1,13 +1,21 @@
 #include "player/UserAchievement.h"
 
+
 #include <algorithm>
 #include <string>
 
 #include "core/util/RecordJson.h"
+#include "player/GrantJournal.h"
+#include "player/RewardConsumer.h"
 #include "player/UserData.h"
 #include "player/UserQuest.h"
 
 namespace zelko {
+
+namespace {
+// Claims of this store go through the grant journal, which finds it by name.
+[[maybe_unused]] const bool kGrantStore = (GrantJournal::RegisterStore(UserAchievement::kStoreName, []() -> BaseUserData* { return UserAchievement::Ins(); }), true);
+}  // namespace
 
 ZELKO_JSON_DEFINE(Achievement)
 ZELKO_JSON_DEFINE(AchievementGroup)
@@ -62,7 +70,7 @@ void UserAchievement::FromJson(const nlohmann::json& in) { ReadSaved(in, *this);
 
 void UserAchievement::OnLoad() {
   BaseUserDataGroup::OnLoad();
-  journal.PayLeftovers(*this);
+  journal.PayLeftovers(*this, kStoreName);
 }
 
 bool UserAchievement::CanCreateData(const DataDetailPtr& detail, const GroupPtr&) {
@@ -105,15 +113,22 @@ bool UserAchievement::HaveAchievementReward(int32_t achievementGroupId) {
 void UserAchievement::Claim(const AchievementPtr& achievement) {
   if (!achievement || !achievement->CanClaim() || achievement->Claimed()) return;
   const auto detail = achievement->Detail();
-  // The claim, its debt and (for one removed on claim) the mark that keeps it from coming back are
-  // recorded together before anyone hears of the claim; the reward is paid between two writes.
-  if (detail) journal.Owe("achievement " + std::to_string(achievement->DetailId()), detail->reward, 1);
+  // The claim, its reward and (for one removed on claim) the mark that keeps it from coming back are one
+  // grant, recorded before anything changes.
+  RewardGrant grant("achievement " + std::to_string(achievement->DetailId()), this, kStoreName);
+  if (detail && detail->reward) RewardConsumer::AddReward(grant, *detail->reward, 1);
+  const bool pays = grant.Pays();
+  if (pays && !grant.Record()) {
+    platform::Log::Error("UserAchievement: achievement " + std::to_string(achievement->DetailId()) +
+                         " can not be claimed now: its reward can not be recorded");
+    return;
+  }
   const bool removes = detail && detail->removeOnClaimed;
   if (removes && std::find(claimedRemoved.begin(), claimedRemoved.end(), detail->id) == claimedRemoved.end())
     claimedRemoved.push_back(detail->id);
   achievement->set_Claimed(true);
 
-  ConsumedRewards* consumed = journal.Pay(*this);
+  ConsumedRewards* consumed = pays ? RewardConsumer::Pay(grant) : nullptr;
   onAchievementClaimed(achievement, consumed);
 
   if (removes) {

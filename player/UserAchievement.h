@@ -70,6 +70,8 @@ class UserAchievement
     : public BaseUserDataGroup<Achievement, AchievementDetail, AchievementGroup, AchievementGroupDetail> {
  public:
   using AchievementPtr = std::shared_ptr<Achievement>;
+  // Its name in the grant journal.
+  static constexpr const char* kStoreName = "UserAchievement";
 
   platform::Event<AchievementPtr> onAchievementAdded;
   platform::Event<AchievementPtr> onAchievementRemoved;
@@ -78,7 +80,7 @@ class UserAchievement
 
   // Saved: definition ids of achievements removed on claim, so they are not made again at load.
   std::vector<int32_t> claimedRemoved;
-  // Saved: rewards of claims not yet paid (see RewardJournal).
+  // Saved by earlier versions: rewards of claims not yet paid, paid through the grant journal at load.
   RewardJournal journal;
 
   static UserAchievement* Ins() { return LocalData::Get<UserAchievement>(); }

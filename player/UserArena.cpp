@@ -1,5 +1,6 @@
 #include "player/UserArena.h"
 
+
 #include <algorithm>
 #include <exception>
 #include <utility>
@@ -9,10 +10,16 @@
 #include "definitions/LayerDetail.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
+#include "player/GrantJournal.h"
 #include "player/RewardConsumer.h"
 #include "player/UserData.h"
 
 namespace zelko {
+
+namespace {
+// Claims of this store go through the grant journal, which finds it by name.
+[[maybe_unused]] const bool kGrantStore = (GrantJournal::RegisterStore(UserArena::kStoreName, []() -> BaseUserData* { return UserArena::Ins(); }), true);
+}  // namespace
 
 using platform::Calendar;
 
@@ -33,7 +40,9 @@ const ArenaAsset& Asset() { return *ArenaAsset::Ins(); }
 
 }  // namespace
 
-void UserArena::SetServerArena(ServerArena server) { ServerArenaSlot() = std::move(server); }
+UserArena::ServerArena UserArena::SetServerArena(ServerArena server) {
+  return std::exchange(ServerArenaSlot(), std::move(server));
+}
 
 // --- reading ---
 
@@ -120,27 +129,33 @@ void UserArena::OnPremiumStatChanged() {
 
 // --- claims ---
 
+// Each claim and its reward are one grant of the journal: the claim's own change is made only once
+// the grant is recorded, and the reward is paid right after it.
 void UserArena::ClaimReward(int32_t atLevel, bool premium) {
   auto& list = premium ? premiumClaims : claims;
   if (!Contains(list, atLevel)) return;
-  std::erase(list, atLevel);
-  if (const auto reward = GetReward(Asset().FindLevel(atLevel), premium)) RewardConsumer::ConsumeReward(*reward, 1);
+  const auto reward = GetReward(Asset().FindLevel(atLevel), premium);
+  const std::string source = std::string(premium ? "premium " : "") + "battle pass level " + std::to_string(atLevel);
+  if (!RewardConsumer::Claim(*this, kStoreName, source, reward.get(), 1, [&] { std::erase(list, atLevel); })) return;
   DirtyNotifyUpdated();
 }
 
 void UserArena::ClaimFinalReward() {
   if (!CanClaimFinalReward()) return;
-  if (const auto& reward = Asset().finalLevel->reward) RewardConsumer::ConsumeReward(*reward, 1);
-  exp.SetValue(0);
-  level.SetValue(Level() + 1);
-  DirtyNotifyUpdated();
+  const auto& reward = Asset().finalLevel->reward;
+  const bool claimed = RewardConsumer::Claim(*this, kStoreName, "battle pass final level", reward.get(), 1, [&] {
+    exp.SetValue(0);
+    level.SetValue(Level() + 1);
+  });
+  if (claimed) DirtyNotifyUpdated();
 }
 
 void UserArena::ClaimLeagueReward() {
   if (LeagueReward() == -1) return;
   if (const auto league = Asset().FindLeague(LeagueReward())) {
-    leagueReward.SetValue(-1);
-    if (league->reward) RewardConsumer::ConsumeReward(*league->reward, 1);
+    const std::string source = "league " + std::to_string(LeagueReward());
+    if (!RewardConsumer::Claim(*this, kStoreName, source, league->reward.get(), 1, [&] { leagueReward.SetValue(-1); }))
+      return;
     onLeagueRewardClaimed.Invoke();
   }
   DirtyAndNotify();

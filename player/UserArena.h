@@ -28,6 +28,8 @@ namespace zelko {
 
 class UserArena : public RemotableUserData<FirestoreUserData> {
  public:
+  // Its name in the grant journal.
+  static constexpr const char* kStoreName = "UserArena";
   // Saved.
   int32_t season = 0;  // 0 before the first
   platform::DateTime nextSeasonTime;
@@ -78,8 +80,9 @@ class UserArena : public RemotableUserData<FirestoreUserData> {
 
   // The server-kept arena (the online services fill it at start): the current season, none when the
   // server gave no usable answer. Until it is filled the check with the server-kept arena gets none.
+  // Answers the one it replaced.
   using ServerArena = std::function<platform::Task<std::optional<ArenaInfo>>()>;
-  static void SetServerArena(ServerArena server);
+  static ServerArena SetServerArena(ServerArena server);
 
   template <class V>
   void Fields(V& v) {

@@ -9,10 +9,15 @@
 #include "core/util/RecordJson.h"
 #include "definitions/LayerDetail.h"
 #include "platform/Log.h"
+#include "player/GrantJournal.h"
 #include "player/RewardConsumer.h"
 #include "player/UserData.h"
 
 namespace zelko {
+
+namespace {
+[[maybe_unused]] const bool kGrantStore = (GrantJournal::RegisterStore(UserOnlineReward::kStoreName, []() -> BaseUserData* { return UserOnlineReward::Ins(); }), true);
+}  // namespace
 
 using platform::Calendar;
 using platform::DateTime;
@@ -69,11 +74,14 @@ void UserOnlineReward::ClaimReward() {
   const auto current = CurrentReward();
   if (!current) return;
   if (onlineDuration < static_cast<float>(current->Detail()->Seconds())) return;
-  RestartClock();
-  current->claimed = true;
-  DirtyAndNotify();
-  onRewardClaimed.Invoke(*current);
-  if (const auto& reward = current->Reward()) RewardConsumer::ConsumeReward(*reward, 1);
+  // The claim and its reward are one grant of the journal.
+  const auto& reward = current->Reward();
+  RewardConsumer::Claim(*this, kStoreName, "online reward " + std::to_string(current->id), reward.get(), 1, [&] {
+    RestartClock();
+    current->claimed = true;
+    DirtyAndNotify();
+    onRewardClaimed.Invoke(*current);
+  });
 }
 
 void UserOnlineReward::DisableFirstTime() {

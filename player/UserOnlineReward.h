@@ -60,6 +60,8 @@ ZELKO_JSON(OnlineReward)
 class UserOnlineReward : public RemotableUserData<FirestoreUserData> {
  public:
   static constexpr int32_t kOnlineRewardTime = SynchronizableTime::kOnlineRewardId;
+  // Its name in the grant journal.
+  static constexpr const char* kStoreName = "UserOnlineReward";
 
   // Saved.
   bool firstTimeReceive = true;

@@ -4,9 +4,14 @@
 
 #include "core/config/GlobalConfig.h"
 #include "core/util/RecordJson.h"
+#include "player/GrantJournal.h"
 #include "player/RewardConsumer.h"
 
 namespace zelko {
+
+namespace {
+[[maybe_unused]] const bool kGrantStore = (GrantJournal::RegisterStore(UserProgress::kStoreName, []() -> BaseUserData* { return UserProgress::Ins(); }), true);
+}  // namespace
 namespace {
 
 bool Contains(const std::vector<int32_t>& list, int32_t id) { return std::find(list.begin(), list.end(), id) != list.end(); }
@@ -60,15 +65,25 @@ bool StatProgressGroup::CanClaimReward(const LevelPtr& level, bool premium) cons
   return level && Contains(premium ? premiumCanClaims : canClaims, level->id);
 }
 
-bool StatProgressGroup::ClaimReward(const LevelPtr& level, bool premium) {
+bool StatProgressGroup::ClaimReward(const LevelPtr& level, bool premium, BaseUserData* owner) {
   if (!level) return false;
   auto& canClaim = CanClaimList(premium);
   auto& claimed = ClaimedList(premium);
   if (Contains(claimed, level->id) || !Contains(canClaim, level->id)) return false;
-  std::erase(canClaim, level->id);
-  claimed.push_back(level->id);
-  if (const auto& bundle = Bundle(*level, premium)) RewardConsumer::ConsumeReward(*bundle, 1);
-  return true;
+  const auto mark = [&] {
+    std::erase(canClaim, level->id);
+    claimed.push_back(level->id);
+  };
+  const auto& bundle = Bundle(*level, premium);
+  if (!owner) {
+    mark();
+    if (bundle) RewardConsumer::ConsumeReward(*bundle, 1);
+    return true;
+  }
+  // Kept by the store that owns the track: the claim and its reward are one grant of the journal.
+  const std::string source = std::string(premium ? "premium " : "") + "level " + std::to_string(level->id) +
+                             " of track " + std::to_string(id);
+  return RewardConsumer::Claim(*owner, UserProgress::kStoreName, source, bundle.get(), 1, mark);
 }
 
 bool StatProgressGroup::UnlockPremium() {
@@ -115,7 +130,7 @@ bool UserProgress::UnlockPremium(int32_t groupId) {
 
 void UserProgress::ClaimReward(int32_t groupId, const LevelPtr& level, bool premium) {
   const auto record = FindGroup(groupId);
-  if (!record || !level || !record->ClaimReward(level, premium)) return;
+  if (!record || !level || !record->ClaimReward(level, premium, this)) return;
   DirtyAndNotify(groupId);
   onClaimed.Invoke(*record, premium);
 }

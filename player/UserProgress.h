@@ -52,7 +52,8 @@ class StatProgressGroup {
   bool CanClaimReward(const LevelPtr& level, bool premium) const;
   // Moves the level to the line's claimed list and grants the line's reward once; false (nothing
   // granted) when the level is not claimable there.
-  bool ClaimReward(const LevelPtr& level, bool premium);
+  // With `owner` (the store that keeps the track) the claim and its reward are one grant of the journal.
+  bool ClaimReward(const LevelPtr& level, bool premium, BaseUserData* owner = nullptr);
   // False when already open.
   bool UnlockPremium();
 
@@ -78,6 +79,8 @@ ZELKO_JSON(StatProgressGroup)
 class UserProgress : public RemotableUserData<FirestoreUserData> {
  public:
   using LevelPtr = StatProgressGroup::LevelPtr;
+  // Its name in the grant journal.
+  static constexpr const char* kStoreName = "UserProgress";
 
   // Saved: one record per track definition, by track id.
   std::map<int32_t, std::shared_ptr<StatProgressGroup>> groups;

@@ -2,6 +2,7 @@
 // watchers. Progress and refresh are in UserQuestProgress.cpp, the cloud mirror in UserQuestCloud.cpp.
 #include "player/UserQuest.h"
 
+
 #include <algorithm>
 #include <map>
 
@@ -9,9 +10,15 @@
 #include "core/util/ListExt.h"
 #include "core/util/RecordJson.h"
 #include "definitions/LayerDetail.h"
+#include "player/GrantJournal.h"
 #include "player/UserData.h"
 
 namespace zelko {
+
+namespace {
+// Claims of this store go through the grant journal, which finds it by name.
+[[maybe_unused]] const bool kGrantStore = (GrantJournal::RegisterStore(UserQuest::kStoreName, []() -> BaseUserData* { return UserQuest::Ins(); }), true);
+}  // namespace
 
 UserQuest::UserQuest() = default;
 
@@ -84,7 +91,7 @@ void UserQuest::OnLoad() {
   }
 
   // Claims whose reward a crash kept from being paid.
-  journal.PayLeftovers(*this);
+  journal.PayLeftovers(*this, kStoreName);
 }
 
 // ---------------------------------------------------------------- records

@@ -29,6 +29,8 @@ class UserQuest : public RemotableUserDataGroup<FirestoreUserData, Quest, QuestD
   using QuestList = std::vector<QuestPtr>;
 
   static constexpr const char* kRefresh = "Refresh";
+  // Its name in the grant journal.
+  static constexpr const char* kStoreName = "UserQuest";
 
   platform::Event<QuestGroupPtr> onGroupActived;
   platform::Event<QuestGroupPtr> onGroupUpdated;
@@ -38,7 +40,7 @@ class UserQuest : public RemotableUserDataGroup<FirestoreUserData, Quest, QuestD
   platform::Event<QuestPtr> onQuestRemoved;
   platform::Event<QuestList> onQuestUpdated;
 
-  // Saved: rewards of claims not yet paid (see RewardJournal).
+  // Saved by earlier versions: rewards of claims not yet paid, paid through the grant journal at load.
   RewardJournal journal;
 
   UserQuest();

@@ -10,6 +10,7 @@
 #include "player/CoreHandler.h"
 #include "player/UserData.h"
 #include "player/UserQuest.h"
+#include "player/RewardConsumer.h"
 
 namespace zelko {
 
@@ -99,10 +100,18 @@ void UserQuest::DoClaimOn(const QuestPtr& quest, int32_t rewardMultiply) {
     return;
   }
 
-  // The claim and the reward it owes are recorded together, before anyone hears of the claim: a
-  // save made by a listener keeps both, and the reward is paid below between two writes of this file.
+  // The claim and its reward are one grant, recorded before anything changes; the claim marks itself in
+  // this store with the grant, so whatever writes the file keeps the claim and the debt together.
   const bool paysReward = rewardMultiply >= 1 && (!groupDetail->pointEnabled || !groupDetail->pointRewardOnly);
-  if (paysReward) journal.Owe("quest " + std::to_string(quest->DetailId()), quest->Reward(), rewardMultiply);
+  RewardGrant grant("quest " + std::to_string(quest->DetailId()), this, kStoreName);
+  if (paysReward)
+    if (const auto reward = quest->Reward()) RewardConsumer::AddReward(grant, *reward, rewardMultiply);
+  const bool pays = grant.Pays();
+  if (pays && !grant.Record()) {
+    platform::Log::Error("UserQuest: quest " + std::to_string(quest->DetailId()) +
+                         " can not be claimed now: its reward can not be recorded");
+    return;
+  }
   quest->set_Claimed(true);
 
   CoreHandler::DoAction(ActionDefinition::CompleteQuestAction(group->id), 1);
@@ -120,7 +129,7 @@ void UserQuest::DoClaimOn(const QuestPtr& quest, int32_t rewardMultiply) {
 
   if (groupDetail->pointEnabled) group->AddPoint(detail->point);
 
-  if (journal.Owes()) journal.Pay(*this);
+  if (pays) RewardConsumer::Pay(grant);
 
   if (UpdateGroupCompleted(group) && !groupDetail->activeOnCompleteds.empty())
     ActiveNewGroups(groupDetail->activeOnCompleteds);

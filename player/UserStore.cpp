@@ -148,13 +148,14 @@ UserStore::PackagePtr UserStore::FindAndActive(int32_t packageId) {
   return record;
 }
 
-void UserStore::UpdateBuyPackage(const PackagePtr& package) {
+void UserStore::UpdateBuyPackage(const PackagePtr& package, bool save) {
   if (!package) return;
   ++totalBuy;
   package->UpdateBuy();
+  dirty = true;
   Notify(Decimal(package->detailId), Decimal(package->GroupId()));
   onPackageUpdated.Invoke(package);
-  Save();
+  if (save) Save();
 }
 
 // ---- group refresh ----

@@ -51,8 +51,9 @@ class UserStore : public RemotableUserDataGroup<FirestoreUserData, InStorePackag
   bool HaveFreePackage(int32_t groupId);
   // Switches the package's record on; the record (also when it was on already), or none.
   PackagePtr FindAndActive(int32_t packageId);
-  // One completed purchase, after its rewards were granted; saves the store at once. Null is ignored.
-  void UpdateBuyPackage(const PackagePtr& package);
+  // One completed purchase, after its rewards were granted; saves the store at once unless the grant
+  // journal writes it (`save` false). Null is ignored.
+  void UpdateBuyPackage(const PackagePtr& package, bool save = true);
 
   // Rebuilds the group when its refresh time has come (runs on by itself; the store outlives it).
   platform::Task<void> RefreshGroupAsync(GroupRecordPtr group);

@@ -7,12 +7,15 @@
 #include "online/FBManager.h"
 #include "online/PushNotification.h"
 #include "platform/Culture.h"
+#include "platform/Localization.h"
+#include "platform/Log.h"
 #include "tracking/TrackingManager.h"
 
 namespace zelko {
 
 void SystemBoot::OnStep() {
-  // The translations ship with the app and are ready from the start: there is nothing to initialise.
+  // The translations ship with the app: their tables are read once.
+  platform::Localization::Initialize();
   // A Thai device runs in "en-US", so dates use the Gregorian calendar.
   if (platform::Culture::CurrentName() == "th-TH") platform::Culture::SetCurrentName("en-US");
   platform::Culture::SetDecimalSeparators(".", ".");
@@ -22,7 +25,14 @@ void SystemBoot::OnStep() {
   if (auto* facebook = FBManager::Ins()) facebook->Init();
   if (!CustomRequestConsentInfo()) {
     consent_ = ConsentInfoUpdator::OnUpdateCompleted().Connect([this](bool result) { OnUpdateConsentCompleted(result); });
-    if (auto* consent = ConsentInfoUpdator::Ins()) consent->UpdateConsentInfo();
+    if (auto* consent = ConsentInfoUpdator::Ins()) {
+      // A Java failure must not stop the rest of the start-up; the query's time-out still answers.
+      try {
+        consent->UpdateConsentInfo();
+      } catch (const std::exception& e) {
+        platform::Log::Error(std::string("SystemBoot: the consent query failed: ") + e.what());
+      }
+    }
   }
   PushNotification::Init();
   RemoteConfig::Init();

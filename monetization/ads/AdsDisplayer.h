@@ -65,6 +65,12 @@ class AdsDisplayer {
   std::vector<std::string> Placements() const;
   std::vector<std::string> Placement2nds() const;
 
+ protected:
+  // The end of a full-screen show that closed, in the contract's order: for the rewarded formats
+  // onAdsShowCompleted when `earned`, else onAdsCancel; then onAdsHide, the game resumed and the
+  // completion reported (true for an interstitial, `earned` for the rewarded formats).
+  void ReportClosed(bool earned);
+
  private:
   AdsType type_;
   AdsNetwork* network_;

@@ -9,19 +9,22 @@
 #include "monetization/ads/NativeAdsController.h"
 #include "monetization/ads/RewardAdsController.h"
 #include "monetization/ads/SimulatedAds.h"
+#include "monetization/ads/admob/AdmobAds.h"
+#include "monetization/ads/applovin/AppLovinAds.h"
+#include "monetization/ads/ironsource/IronSourceAds.h"
 
 namespace zelko::ads {
 
 const std::map<AdsNetworkID, AdsFactory::NetworkCreator>& AdsFactory::NetworkCreators() {
-  // Every network is served by the local ad network until its own adapter is built; Amazon is only
-  // ironSource's pre-bidding partner and has no creator.
-  static const std::map<AdsNetworkID, NetworkCreator> creators = [] {
-    std::map<AdsNetworkID, NetworkCreator> table;
-    for (AdsNetworkID id : {AdsNetworkID::IRONSRC, AdsNetworkID::ADMOB, AdsNetworkID::APPLOVIN, AdsNetworkID::ENGINE,
-                            AdsNetworkID::FB_INSTANT})
-      table[id] = [](const AdsNetworkConfig& entry) { return std::make_shared<SimulatedAds>(entry); };
-    return table;
-  }();
+  // The engine's own network and Facebook Instant Games ads are served by the local ad network until
+  // their adapters are built; Amazon is only ironSource's pre-bidding partner and has no creator.
+  static const std::map<AdsNetworkID, NetworkCreator> creators{
+      {AdsNetworkID::IRONSRC, [](const AdsNetworkConfig& e) { return std::make_shared<IronSourceAds>(e); }},
+      {AdsNetworkID::ADMOB, [](const AdsNetworkConfig& e) { return std::make_shared<AdmobAds>(e); }},
+      {AdsNetworkID::APPLOVIN, [](const AdsNetworkConfig& e) { return std::make_shared<AppLovinAds>(e); }},
+      {AdsNetworkID::ENGINE, [](const AdsNetworkConfig& e) { return std::make_shared<SimulatedAds>(e); }},
+      {AdsNetworkID::FB_INSTANT, [](const AdsNetworkConfig& e) { return std::make_shared<SimulatedAds>(e); }},
+  };
   return creators;
 }
 

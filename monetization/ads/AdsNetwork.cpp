@@ -1,5 +1,7 @@
 #include "monetization/ads/AdsNetwork.h"
 
+#include "platform/Log.h"
+
 namespace zelko::ads {
 
 std::shared_ptr<AdsDisplayer> AdsNetwork::RegisterDisplayer(AdsType type, const DisplayConfig& display) {
@@ -8,6 +10,14 @@ std::shared_ptr<AdsDisplayer> AdsNetwork::RegisterDisplayer(AdsType type, const 
   auto displayer = CreateAdsDisplayer(type, display);
   if (displayer) displayers_[type] = displayer;
   return displayer;
+}
+
+void InitDisplayer(AdsDisplayer& displayer) {
+  try {
+    displayer.Init();
+  } catch (const std::exception& e) {
+    platform::Log::Error(displayer.NetworkName() + " " + ToString(displayer.Type()) + ": does not start: " + e.what());
+  }
 }
 
 }  // namespace zelko::ads

@@ -37,4 +37,7 @@ class AdsNetwork {
   std::map<AdsType, std::shared_ptr<AdsDisplayer>> displayers_;
 };
 
+// Runs a displayer's Init; one that fails is logged, and the caller goes on with the others.
+void InitDisplayer(AdsDisplayer& displayer);
+
 }  // namespace zelko::ads

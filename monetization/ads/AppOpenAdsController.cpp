@@ -1,7 +1,7 @@
 #include "monetization/ads/AppOpenAdsController.h"
 
 #include "monetization/ads/Ads.h"
-#include "monetization/ads/AppOpenAd.h"
+#include "monetization/ads/admob/AppOpenAd.h"
 
 namespace zelko::ads {
 

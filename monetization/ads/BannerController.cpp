@@ -1,6 +1,8 @@
 #include "monetization/ads/BannerController.h"
 
 #include "monetization/ads/Ads.h"
+#include "monetization/ads/AdsNetwork.h"
+#include "monetization/ads/ironsource/IronSourceDisplayers.h"
 #include "tracking/TrackingManager.h"
 
 namespace zelko::ads {
@@ -20,12 +22,25 @@ void BannerController::ShowCurrent() {
   onAdsShow(current_);
 }
 
+class IronSourceBanner* BannerController::IronSourceBanner() {
+  if (ironSourceBanner_) return ironSourceBanner_;
+  for (const auto& displayer : displayers_) {
+    AdsNetwork* network = displayer->GetAdsNetwork();
+    if (!network || network->Id() != AdsNetworkID::IRONSRC) continue;
+    ironSourceBanner_ = dynamic_cast<class IronSourceBanner*>(displayer.get());
+    break;
+  }
+  return ironSourceBanner_;
+}
+
 void BannerController::ShowAds() {
   if (!ShouldShowAds()) return;
   AdsDisplayer* previous = current_;
   current_ = AvailableDisplayer();
   if (previous && previous != current_) previous->Hide();
   set_IsShowing(true);
+  // ironSource loads its banner only when one is asked for.
+  if (class IronSourceBanner* ironSource = IronSourceBanner()) ironSource->Load();
   if (!current_) {
     TrackingManager::OnBannerNoFill();
     return;

@@ -5,11 +5,16 @@
 
 namespace zelko::ads {
 
+class IronSourceBanner;
+
 class BannerController : public AdsController {
  public:
   BannerController() : AdsController(AdsType::BANNER) {}
 
   AdsDisplayer* current() const { return current_; }
+  // The first banner of ironSource in the list, remembered once found; none while there is none. A
+  // banner request asks it to load, and each banner impression of ironSource asks it again.
+  class IronSourceBanner* IronSourceBanner();
 
   platform::Vector2 DisplaySize() const override;
   void OnAdsLoaded(AdsDisplayer* displayer) override;
@@ -22,6 +27,7 @@ class BannerController : public AdsController {
  private:
   void ShowCurrent();
   AdsDisplayer* current_ = nullptr;
+  class IronSourceBanner* ironSourceBanner_ = nullptr;
   std::vector<platform::Connection> connections_;
 };
 

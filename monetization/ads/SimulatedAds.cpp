@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "monetization/ads/Ads.h"
-#include "core/config/ads/AdsValue.h"
-#include "tracking/TrackingManager.h"
 
 namespace zelko::ads {
 namespace {
@@ -22,15 +20,6 @@ platform::AdFormat FormatOf(AdsType type) {
 }
 
 SimulatedAds& Owner(AdsNetwork* network) { return *static_cast<SimulatedAds*>(network); }
-
-// The paid value of an AdMob ad goes to analytics as the bridge reports it.
-platform::Connection ReportPaid(AdsNetwork* network, platform::SimulatedAd& unit) {
-  if (network->Id() != AdsNetworkID::ADMOB) return {};
-  return unit.onPaid.Connect([](const platform::AdPaid& paid) {
-    tracking::TrackingManager::OnAdmobAdRevenue(
-        AdsValue(paid.adUnit, paid.format, paid.sourceName, paid.value, paid.currencyCode, paid.precision));
-  });
-}
 
 }  // namespace
 
@@ -120,7 +109,6 @@ void SimulatedFullScreenAd::Init() {
   connections_.push_back(unit_->onClicked.Connect([this] { onAdsClicked(); }));
   connections_.push_back(unit_->onClosed.Connect([this](bool earned) { OnClosed(earned); }));
   connections_.push_back(unit_->onShowFailed.Connect([this](int, const std::string&) { OnShowFailed(); }));
-  if (auto paid = ReportPaid(GetAdsNetwork(), *unit_); paid.connected()) connections_.push_back(std::move(paid));
   Load();
 }
 
@@ -129,16 +117,7 @@ void SimulatedFullScreenAd::Load() { unit_->Load(); }
 void SimulatedFullScreenAd::Show() { unit_->Show(); }
 
 void SimulatedFullScreenAd::OnClosed(bool earned) {
-  const bool rewarded = Type() != AdsType::INTERSTITIAL;
-  if (rewarded) {
-    if (earned)
-      onAdsShowCompleted();
-    else
-      onAdsCancel();
-  }
-  onAdsHide();
-  Ads::ResumeGame();
-  Ads::UpdateShowAdsComplete(Type(), rewarded ? earned : true);
+  ReportClosed(earned);
   Load();
 }
 
@@ -173,7 +152,6 @@ void SimulatedBanner::Init() {
     reload_ = Ads::CallDelay(Ads::ReloadInterval(), [this] { Load(); });
   }));
   connections_.push_back(unit_->onClicked.Connect([this] { onAdsClicked(); }));
-  if (auto paid = ReportPaid(GetAdsNetwork(), *unit_); paid.connected()) connections_.push_back(std::move(paid));
   Load();
 }
 
@@ -214,7 +192,6 @@ void SimulatedNativeAd::Init() {
       reload_[i] = Ads::CallDelay(Ads::ReloadInterval(), [this, size] { Load(size); });
     }));
     connections_.push_back(unit.onClicked.Connect([this] { onAdsClicked(); }));
-    if (auto paid = ReportPaid(GetAdsNetwork(), unit); paid.connected()) connections_.push_back(std::move(paid));
   }
   Load();
 }

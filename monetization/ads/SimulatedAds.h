@@ -1,8 +1,8 @@
 #pragma once
-// A network served by the local ad network of the platform (platform/AdNetwork.h), under the name of
-// the network it stands for ("admob", "applovin", "ironsrc", "engine"). It serves banners,
-// interstitials, rewarded ads, rewarded interstitials and native ads; app-open ads are the AdMob
-// bridge's own.
+// A network served directly by the local ad network of the platform (platform/AdNetwork.h), under the
+// name of the network it stands for: the engine vendor's network and Facebook Instant Games ads ("engine"),
+// which have no adapter of their own yet. It serves banners, interstitials, rewarded ads, rewarded
+// interstitials and native ads; app-open ads are the AdMob bridge's own.
 #include <functional>
 #include <memory>
 #include <vector>

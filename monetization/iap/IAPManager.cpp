@@ -268,17 +268,24 @@ void IAPManager::OnTransactionsRestored(bool success, const std::string& message
 }
 
 void IAPManager::AddListener(IPurchaseListener* listener) {
-  if (listener) listeners.push_back(listener);
+  if (!listener) return;
+  const platform::EventHandle handle =
+      listeners.Add([listener](const std::function<void(IPurchaseListener&)>& call) { call(*listener); });
+  registrations.emplace_back(listener, handle);
 }
 
 void IAPManager::RemoveListener(IPurchaseListener* listener) {
-  auto it = std::find(listeners.begin(), listeners.end(), listener);
-  if (it != listeners.end()) listeners.erase(it);
+  auto it = std::find_if(registrations.begin(), registrations.end(),
+                         [listener](const auto& registration) { return registration.first == listener; });
+  if (it == registrations.end()) return;
+  listeners.Remove(it->second);
+  registrations.erase(it);
 }
 
 void IAPManager::OnDestroy() {
   if (storeStarted) LocalStore::Shutdown();
-  listeners.clear();
+  listeners.Clear();
+  registrations.clear();
   SingletonMono::OnDestroy();
 }
 

@@ -3,8 +3,10 @@
 // definitions, starts purchases, takes every store callback, hands each delivered purchase to package
 // processing and tells the purchase listeners each stage of a purchase or a restore.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/util/Singleton.h"
@@ -74,11 +76,13 @@ class IAPManager : public SingletonMono<IAPManager>, public platform::IStoreList
   static void DebugProduct(const platform::StoreProduct& product);
   // Whether a delivery is the one the player started (a package or a product id in progress).
   bool IsPurchaseInProgressFor(const platform::StoreProduct& product) const;
-  // Each notification walks a copy, so a hook may add or remove listeners.
+  // Each notification reaches the listeners registered when it began, skipping any removed meanwhile:
+  // a hook may add or remove listeners, and one removed (or destroyed, which removes it) inside a hook
+  // is not called after it. One added meanwhile hears from the next notification.
   template <class F>
   void Tell(F&& f) {
-    const auto copy = listeners;
-    for (auto* l : copy) f(*l);
+    const std::function<void(IPurchaseListener&)> call = std::forward<F>(f);
+    listeners.Invoke(call);
   }
 
   PackagePtr purchasedPackage;
@@ -88,7 +92,9 @@ class IAPManager : public SingletonMono<IAPManager>, public platform::IStoreList
   bool storeStarted = false;
   std::vector<platform::SubscriptionInfo> subscriptions;
   platform::DelayedCalls delayed_;
-  std::vector<IPurchaseListener*> listeners;
+  // One handler per registration, calling its listener; `registrations` finds the handle to remove.
+  platform::Event<const std::function<void(IPurchaseListener&)>&> listeners;
+  std::vector<std::pair<IPurchaseListener*, platform::EventHandle>> registrations;
 };
 
 }  // namespace zelko

@@ -16,6 +16,7 @@
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 
@@ -196,6 +197,8 @@ bool UiRenderer::Prepare() {
   viewports_.clear();
   for (auto* scroll : FindObjectsOfType<ScrollRect>())
     if (auto* view = scroll->viewRect()) viewports_[view->gameObject()] = true;
+  for (auto* mask : FindObjectsOfType<RectMask2D>())
+    if (mask->enabled()) viewports_[mask->gameObject()] = true;
 
   std::vector<Canvas*> roots;
   for (auto* canvas : FindObjectsOfType<Canvas>())

@@ -1,9 +1,11 @@
 #include "platform/firebase/FirebaseApp.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Task.h"
@@ -12,31 +14,94 @@
 namespace platform::firebase {
 namespace {
 
-struct Checks {
-  std::mutex mutex;
-  std::vector<std::thread> threads;
-  std::atomic<int> running{0};
-  std::atomic<DependencyStatus> status{DependencyStatus::Available};
-  // Bumped by every reset: a check started before it answers nobody.
-  std::atomic<unsigned> generation{0};
+using Answer = std::function<void(DependencyStatus, const std::string&)>;
 
-  void JoinAll() {
-    std::vector<std::thread> done;
+struct Check {
+  Answer done;
+  DependencyStatus status = DependencyStatus::Available;
+  std::string failure;
+  unsigned generation = 0;
+};
+
+// One worker answers every check, in the order asked; it starts with the first and stays for the
+// process. An answer is given under `answering`, which a reset takes to move the generation on: once
+// the reset's hook has run, no answer of an earlier run is given, and none is half given.
+struct Checks {
+  std::mutex answering;  // taken before `mutex` wherever both are held
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<Check> queue;
+  int unanswered = 0;  // queued or being answered
+  std::thread worker;
+  bool stopping = false;
+  std::atomic<DependencyStatus> status{DependencyStatus::Available};
+  // Main thread only, changed under `answering`.
+  unsigned generation = 0;
+
+  void Ask(Check check) {
+    std::lock_guard lock(mutex);
+    queue.push_back(std::move(check));
+    ++unanswered;
+    if (!worker.joinable()) worker = std::thread([this] { Work(); });
+    wake.notify_one();
+  }
+
+  void Work() {
+    while (true) {
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+      }
+      // Taken from the queue and answered in one hold of `answering`: a reset finds each check either
+      // still queued or done with.
+      std::lock_guard answer(answering);
+      Check check;
+      {
+        std::lock_guard lock(mutex);
+        if (queue.empty()) continue;  // a reset dropped it meanwhile
+        check = std::move(queue.front());
+        queue.pop_front();
+      }
+      if (check.generation == generation) check.done(check.status, check.failure);
+      check.done = nullptr;
+      std::lock_guard lock(mutex);
+      --unanswered;
+    }
+  }
+
+  // Waits for an answer being given and drops the ones not given yet.
+  void Cancel() {
+    std::deque<Check> dropped;
+    {
+      std::lock_guard answer(answering);
+      ++generation;
+      std::lock_guard lock(mutex);
+      dropped.swap(queue);
+      unanswered -= static_cast<int>(dropped.size());
+    }
+  }
+
+  int Unanswered() {
+    std::lock_guard lock(mutex);
+    return unanswered;
+  }
+
+  ~Checks() {
     {
       std::lock_guard lock(mutex);
-      done.swap(threads);
+      stopping = true;
     }
-    for (auto& t : done) t.join();
+    wake.notify_all();
+    if (worker.joinable()) worker.join();
   }
-  ~Checks() { JoinAll(); }
 };
 
 Checks& State() {
   static Checks checks;
   static const bool hooked = [] {
     Application::AddResetHook([] {
-      ++checks.generation;
-      checks.JoinAll();
+      checks.Cancel();
       checks.status = DependencyStatus::Available;
     });
     return true;
@@ -63,21 +128,14 @@ std::string ToString(DependencyStatus status) {
 
 namespace {
 
-Task<void> RunCheck(std::function<void(DependencyStatus, const std::string&)> done) {
+Task<void> RunCheck(Answer done) {
   auto& s = State();
   // Taken when asked, so a test's setting holds for this check.
   const std::string failure = FirebaseFaults::TakeFailure(FirebaseOperation::CheckDependencies);
   const double latency = FirebaseFaults::Latency(FirebaseOperation::CheckDependencies);
-  const unsigned generation = s.generation;
   if (latency > 0) co_await DelayRealtime(latency);
   // Still in the same run (a reset drops this coroutine with its wait).
-  const DependencyStatus status = s.status;
-  ++s.running;
-  std::lock_guard lock(s.mutex);
-  s.threads.emplace_back([&s, done = std::move(done), failure, status, generation] {
-    if (s.generation == generation) done(status, failure);
-    --s.running;
-  });
+  s.Ask(Check{std::move(done), s.status, failure, s.generation});
 }
 
 }  // namespace
@@ -88,6 +146,6 @@ void FirebaseApp::CheckAndFixDependencies(std::function<void(DependencyStatus, c
 
 void FirebaseApp::SetDependencyStatus(DependencyStatus status) { State().status = status; }
 
-int FirebaseApp::ChecksRunning() { return State().running; }
+int FirebaseApp::ChecksRunning() { return State().Unanswered(); }
 
 }  // namespace platform::firebase

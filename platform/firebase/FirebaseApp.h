@@ -1,6 +1,7 @@
 #pragma once
-// The local Firebase: the check of its dependencies at start. The check runs on a worker thread and
-// calls back there, as the service does; what it answers is set by a test (Available by default).
+// The local Firebase: the check of its dependencies at start. The check runs on a worker thread (one
+// for every check, owned here) and calls back there, as the service does; what it answers is set by a
+// test (Available by default).
 #include <functional>
 #include <string>
 
@@ -22,12 +23,13 @@ std::string ToString(DependencyStatus status);
 
 class FirebaseApp {
  public:
-  // Calls `done` on a worker thread with the status, or with the failure's message when the check
+  // Calls `done` on the worker thread with the status, or with the failure's message when the check
   // itself fails (FirebaseFaults, operation CheckDependencies). A slow check waits in unscaled game time
-  // before its worker starts. Application::Reset waits for running checks and drops their answers.
+  // before it reaches the worker. Application::Reset waits for an answer being given and drops the
+  // rest: after it, no check asked before it answers.
   static void CheckAndFixDependencies(std::function<void(DependencyStatus status, const std::string& error)> done);
   static void SetDependencyStatus(DependencyStatus status);
-  // Checks whose worker is still running.
+  // Checks not answered yet (waiting for the worker or being answered).
   static int ChecksRunning();
 };
 

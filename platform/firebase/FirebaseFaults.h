@@ -11,8 +11,17 @@ namespace platform::firebase {
 
 enum class FirebaseOperation {
   CheckDependencies,
-  SignIn,
+  SignIn,  // every sign-in of the authentication service
   IdToken,
+  AccountCreate,
+  Link,
+  Reauthenticate,
+  ProfileUpdate,
+  PasswordUpdate,
+  PasswordReset,  // the reset e-mail, and following its link
+  EmailVerification,  // the verification e-mail, and following its link
+  AccountDelete,
+  ProvidersFetch,
   DocumentGet,
   DocumentSet,
   DocumentUpdate,
@@ -24,6 +33,7 @@ enum class FirebaseOperation {
   MessagingPermission,
   InstallationsToken,
   ShortLink,
+  FunctionCall,
 };
 
 // What the service answers when an operation fails ("permission denied", "unavailable").

@@ -87,6 +87,8 @@ void Canvas::ForceUpdateCanvases() {
 void Canvas::LateUpdate() {
   if (!isRootCanvas()) return;
   if (auto* rt = GetComponent<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(rt);
+  // The screen's size reaches the canvas rectangle without a setter.
+  if (IRectDimensionsListener::AnyLive()) IRectDimensionsListener::CheckAll();
 }
 
 void Canvas::RemapReferences(const CloneMap& map) { worldCamera = map.Map(worldCamera); }

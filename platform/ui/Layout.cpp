@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/ui/RectTransform.h"
 
@@ -227,6 +228,60 @@ std::vector<ILayoutController*> ILayoutController::Live() {
   return Controllers();
 }
 
+namespace {
+
+// Rebuilds under way (a rebuild may start another one for a subtree).
+int& RebuildDepth() {
+  static int depth = 0;
+  return depth;
+}
+
+// Rectangles asked to rebuild and not yet covered by a rebuild.
+std::vector<Ref<RectTransform>>& Marked() {
+  static std::vector<Ref<RectTransform>> marked;
+  return marked;
+}
+
+bool Under(const GameObject* object, const GameObject* root) {
+  for (const GameObject* o = object; o; o = o->parent())
+    if (o == root) return true;
+  return false;
+}
+
+const bool kLayoutRegistered = [] {
+  Application::AddResetHook([] { Marked().clear(); });
+  return true;
+}();
+
+bool& DimensionsPending() {
+  static bool pending = false;
+  return pending;
+}
+
+}  // namespace
+
+bool LayoutRebuilder::IsRebuildingLayout() { return RebuildDepth() > 0; }
+
+void LayoutRebuilder::CheckDimensionsWhenDone() { DimensionsPending() = true; }
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+  (void)kLayoutRegistered;
+  if (!IsAlive(rect)) return;
+  if (IsRebuildingLayout()) {
+    Log::Warning("LayoutRebuilder: " + (rect->gameObject() ? rect->gameObject()->name() : std::string("?")) +
+                 " asked for a rebuild during a rebuild; not taken");
+    return;
+  }
+  if (!IsMarkedForRebuild(rect)) Marked().push_back(Ref<RectTransform>(rect));
+}
+
+bool LayoutRebuilder::IsMarkedForRebuild(const RectTransform* rect) {
+  if (!rect) return false;
+  for (const auto& m : Marked())
+    if (m.get() == rect) return true;
+  return false;
+}
+
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   if (!IsAlive(rect) || !rect->gameObject()) {
     Log::Error("LayoutRebuilder: no rectangle to rebuild");
@@ -234,15 +289,58 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
   }
   auto keep = rect->shared_from_this();
   rect->ForceUpdate();
+  // Requests under this rectangle are covered by this rebuild (also when nothing needs laying out).
+  std::erase_if(Marked(), [root = rect->gameObject()](const Ref<RectTransform>& m) {
+    const RectTransform* r = m.get();
+    return !r || Under(r->gameObject(), root);
+  });
   if (ILayoutController::LiveCount() == 0) return;
   std::vector<std::pair<std::shared_ptr<Object>, RectTransform*>> roots;
   for (RectTransform* rt : LayoutRoots(rect->gameObject())) roots.emplace_back(rt->shared_from_this(), rt);
-  for (int axis = 0; axis < 2; ++axis) {
-    for (const auto& [hold, root] : roots)
-      if (IsAlive(root)) CalculatePass(root, axis);
-    for (const auto& [hold, root] : roots)
-      if (IsAlive(root)) ControlPass(root, axis);
+  {
+    struct Depth {
+      Depth() { ++RebuildDepth(); }
+      ~Depth() { --RebuildDepth(); }
+    } depth;
+    for (int axis = 0; axis < 2; ++axis) {
+      for (const auto& [hold, root] : roots)
+        if (IsAlive(root)) CalculatePass(root, axis);
+      for (const auto& [hold, root] : roots)
+        if (IsAlive(root)) ControlPass(root, axis);
+    }
+    // What the passes resized is told before the rebuild ends, so listeners see it still running; what
+    // they resize in turn is told again, a few rounds at most.
+    if (RebuildDepth() == 1)
+      for (int round = 0; round < 8 && DimensionsPending(); ++round) {
+        DimensionsPending() = false;
+        IRectDimensionsListener::CheckAll();
+      }
   }
+}
+
+// ---- DrivenRectTransformTracker ----
+
+void DrivenRectTransformTracker::Add(RectTransform* rect, DrivenTransformProperties properties) {
+  if (!IsAlive(rect)) return;
+  for (auto& e : entries_) {
+    if (e.rect.get() == rect) {
+      e.properties = e.properties | properties;
+      return;
+    }
+  }
+  entries_.push_back({Ref<RectTransform>(rect), properties});
+}
+
+DrivenTransformProperties DrivenRectTransformTracker::PropertiesOf(const RectTransform* rect) const {
+  for (const auto& e : entries_)
+    if (e.rect.get() == rect) return e.properties;
+  return DrivenTransformProperties::None;
+}
+
+bool DrivenRectTransformTracker::Contains(const RectTransform* rect) const {
+  for (const auto& e : entries_)
+    if (e.rect.get() == rect) return true;
+  return false;
 }
 
 // ---- LayoutGroup ----

@@ -127,8 +127,60 @@ class LayoutRebuilder {
  public:
   // Runs the layout of the subtree under `rect` now (active objects and enabled components only).
   static void ForceRebuildLayoutImmediate(RectTransform* rect);
-  // Nothing to queue: each root canvas rebuilds its whole tree every frame.
-  static void MarkLayoutForRebuild(RectTransform* rect) {}
+  // True while a rebuild runs its passes (a controller or element called from it asks).
+  static bool IsRebuildingLayout();
+  // Asks for a rebuild of the rectangle's layout. Each root canvas rebuilds its whole tree every frame,
+  // so the request is kept until the next rebuild that covers the rectangle. During a rebuild the
+  // request is refused (a warning): a controller that dirties its rectangle from inside the passes
+  // must ask again after them.
+  static void MarkLayoutForRebuild(RectTransform* rect);
+  // A request not yet covered by a rebuild.
+  static bool IsMarkedForRebuild(const RectTransform* rect);
+  // Tells the dimension listeners of the rebuild's changes at the end of the outermost rebuild.
+  static void CheckDimensionsWhenDone();
+};
+
+// What a layout controller drives of a rectangle. A record for tools and tests; the layout itself does
+// not read it.
+enum class DrivenTransformProperties : unsigned {
+  None = 0,
+  AnchoredPositionX = 1u << 0,
+  AnchoredPositionY = 1u << 1,
+  AnchorMinX = 1u << 2,
+  AnchorMinY = 1u << 3,
+  AnchorMaxX = 1u << 4,
+  AnchorMaxY = 1u << 5,
+  SizeDeltaX = 1u << 6,
+  SizeDeltaY = 1u << 7,
+  PivotX = 1u << 8,
+  PivotY = 1u << 9,
+  AnchoredPosition = AnchoredPositionX | AnchoredPositionY,
+  Anchors = AnchorMinX | AnchorMinY | AnchorMaxX | AnchorMaxY,
+  SizeDelta = SizeDeltaX | SizeDeltaY,
+};
+constexpr DrivenTransformProperties operator|(DrivenTransformProperties a, DrivenTransformProperties b) {
+  return static_cast<DrivenTransformProperties>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+constexpr bool HasAny(DrivenTransformProperties set, DrivenTransformProperties of) {
+  return (static_cast<unsigned>(set) & static_cast<unsigned>(of)) != 0;
+}
+
+// The rectangles one controller drives and which of their properties.
+class DrivenRectTransformTracker {
+ public:
+  struct Entry {
+    Ref<RectTransform> rect;
+    DrivenTransformProperties properties = DrivenTransformProperties::None;
+  };
+  void Add(RectTransform* rect, DrivenTransformProperties properties);
+  void Clear() { entries_.clear(); }
+  const std::vector<Entry>& entries() const { return entries_; }
+  // What is recorded for the rectangle; None when it is not recorded.
+  DrivenTransformProperties PropertiesOf(const RectTransform* rect) const;
+  bool Contains(const RectTransform* rect) const;
+
+ private:
+  std::vector<Entry> entries_;
 };
 
 // The base of layout groups: padding, alignment of the children block, and the children taken part.
@@ -223,8 +275,9 @@ class GridLayoutGroup : public LayoutGroup {
   void SetLayoutVertical() override;
   PLATFORM_CLONE_BY_COPY(GridLayoutGroup)
 
- private:
-  void SetCellsAlongAxis(int axis);
+ protected:
+  // Axis 0 sizes the cells, axis 1 places them on both axes; a subclass may place them its own way.
+  virtual void SetCellsAlongAxis(int axis);
 };
 
 // Sizes its own rectangle to the minimum or preferred size of its content.

@@ -6,8 +6,27 @@
 
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace platform {
+
+void ProgressTargetText::UpdateTarget(const ProgressIndicator& indicator) {
+  Text* text = label ? label.get() : GetComponent<Text>();
+  if (!text) return;
+  std::string shown = format;
+  const std::string number = std::to_string(static_cast<int>(std::lround(indicator.value() * 100)));
+  if (auto at = shown.find("{0}"); at != std::string::npos) shown.replace(at, 3, number);
+  text->set_text(shown);
+}
+
+void ProgressTargetText::RemapReferences(const CloneMap& map) { label = map.Map(label); }
+
+void ProgressTargetImage::UpdateTarget(const ProgressIndicator& indicator) {
+  Image* target = image ? image.get() : GetComponent<Image>();
+  if (target) target->set_fillAmount(indicator.value());
+}
+
+void ProgressTargetImage::RemapReferences(const CloneMap& map) { image = map.Map(image); }
 
 void ProgressIndicator::set_value(float value) {
   if (std::isnan(value)) {
@@ -17,13 +36,16 @@ void ProgressIndicator::set_value(float value) {
   }
   value = std::clamp(value, 0.0f, 1.0f);
   if (auto* image = fill.get()) image->set_fillAmount(value);
-  if (value == value_) return;
+  const bool changed = value != value_;
   value_ = value;
-  onValueChanged.Invoke(value_);
+  for (const auto& target : std::vector<Ref<ProgressTarget>>(progressTargets))
+    if (ProgressTarget* t = target.get()) t->UpdateTarget(*this);
+  if (changed) onValueChanged.Invoke(value_);
 }
 
 void ProgressIndicator::RemapReferences(const CloneMap& map) {
   fill = map.Map(fill);
+  for (auto& target : progressTargets) target = map.Map(target);
   onValueChanged.Clear();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// A progress indicator: a value from 0 to 1, shown by an optional filled image.
+// A progress indicator: a value from 0 to 1, shown by an optional filled image and by any number of
+// progress targets (a bar, a percentage label, ...), each on an object of its own.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/Event.h"
 #include "platform/GameObject.h"
@@ -9,15 +12,44 @@
 namespace platform {
 
 class Image;
+class Text;
+class ProgressIndicator;
+
+// Shows an indicator's value its own way; the indicator calls it at every set.
+class ProgressTarget : public CopyableComponent {
+ public:
+  virtual void UpdateTarget(const ProgressIndicator& indicator) = 0;
+};
+
+// The value as a whole percentage on a label: `format` with "{0}" replaced by the number.
+class ProgressTargetText : public ProgressTarget {
+ public:
+  Ref<Text> label;  // the label on the same object when unset
+  std::string format = "{0}%";
+  void UpdateTarget(const ProgressIndicator& indicator) override;
+  PLATFORM_CLONE_BY_COPY(ProgressTargetText)
+  void RemapReferences(const CloneMap& map) override;
+};
+
+// The value as the fill amount of an image.
+class ProgressTargetImage : public ProgressTarget {
+ public:
+  Ref<Image> image;  // the image on the same object when unset
+  void UpdateTarget(const ProgressIndicator& indicator) override;
+  PLATFORM_CLONE_BY_COPY(ProgressTargetImage)
+  void RemapReferences(const CloneMap& map) override;
+};
 
 class ProgressIndicator : public CopyableComponent {
  public:
   float value() const { return value_; }
-  // Kept in [0, 1]; not-a-number is refused with an error. Raises onValueChanged on a change.
+  // Kept in [0, 1]; not-a-number is refused with an error. Updates the fill and the targets, and
+  // raises onValueChanged on a change.
   void set_value(float value);
 
   // When set, its fill amount follows the value.
   Ref<Image> fill;
+  std::vector<Ref<ProgressTarget>> progressTargets;
   Event<float> onValueChanged;
 
   PLATFORM_CLONE_BY_COPY(ProgressIndicator)

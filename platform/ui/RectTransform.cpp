@@ -1,7 +1,13 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <vector>
+
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Layout.h"
 
 namespace platform {
 namespace {
@@ -10,7 +16,69 @@ Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
+// Listeners in existence; components can be made on any thread, the checks run on the main thread.
+std::mutex& ListenersLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::vector<IRectDimensionsListener*>& Listeners() {
+  static std::vector<IRectDimensionsListener*> listeners;
+  return listeners;
+}
+std::atomic<int> g_listenerCount{0};
+
+bool Listed(IRectDimensionsListener* listener) {
+  std::lock_guard<std::mutex> guard(ListenersLock());
+  const auto& all = Listeners();
+  return std::find(all.begin(), all.end(), listener) != all.end();
+}
+
+// After a change that may resize rectangles. A layout rebuild resizes many at once: its changes are
+// looked at once, when it ends.
+void SizeMayHaveChanged() {
+  if (!IRectDimensionsListener::AnyLive()) return;
+  if (LayoutRebuilder::IsRebuildingLayout()) LayoutRebuilder::CheckDimensionsWhenDone();
+  else IRectDimensionsListener::CheckAll();
+}
+
 }  // namespace
+
+void IRectDimensionsListener::Keep(IRectDimensionsListener* listener) {
+  std::lock_guard<std::mutex> guard(ListenersLock());
+  Listeners().push_back(listener);
+  g_listenerCount = static_cast<int>(Listeners().size());
+}
+
+void IRectDimensionsListener::Forget(IRectDimensionsListener* listener) {
+  std::lock_guard<std::mutex> guard(ListenersLock());
+  auto& all = Listeners();
+  if (auto it = std::find(all.begin(), all.end(), listener); it != all.end()) all.erase(it);
+  g_listenerCount = static_cast<int>(all.size());
+}
+
+bool IRectDimensionsListener::AnyLive() { return g_listenerCount.load() > 0; }
+
+void IRectDimensionsListener::CheckAll() {
+  std::vector<IRectDimensionsListener*> snapshot;
+  {
+    std::lock_guard<std::mutex> guard(ListenersLock());
+    snapshot = Listeners();
+  }
+  for (IRectDimensionsListener* listener : snapshot) {
+    // One told before may have destroyed this one.
+    if (!Listed(listener)) continue;
+    auto* component = dynamic_cast<Component*>(listener);
+    if (!component || component->IsDestroyed() || !component->isActiveAndEnabled()) continue;
+    auto* rect = component->GetComponent<RectTransform>();
+    if (!rect) continue;
+    const Vector2 size = rect->rect().size();
+    if (listener->seen_.known && listener->seen_.size == size) continue;
+    listener->seen_.known = true;
+    listener->seen_.size = size;
+    auto hold = component->shared_from_this();
+    listener->OnRectTransformDimensionsChange();
+  }
+}
 
 RectTransform* RectTransform::Of(GameObject* object) {
   if (!IsAlive(object)) return nullptr;
@@ -76,11 +144,13 @@ void RectTransform::set_anchorMin(Vector2 v) {
   Sync();
   anchorMin_ = v;
   Sync();
+  SizeMayHaveChanged();
 }
 void RectTransform::set_anchorMax(Vector2 v) {
   Sync();
   anchorMax_ = v;
   Sync();
+  SizeMayHaveChanged();
 }
 void RectTransform::set_pivot(Vector2 v) {
   Sync();
@@ -91,6 +161,7 @@ void RectTransform::set_sizeDelta(Vector2 v) {
   Sync();
   sizeDelta_ = v;
   Sync();
+  SizeMayHaveChanged();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -109,6 +180,7 @@ void RectTransform::set_offsetMin(Vector2 v) {
   sizeDelta_ = sizeDelta_ - offset;
   anchoredPosition_ = anchoredPosition_ + Mul(offset, Vector2::one() - pivot_);
   Sync();
+  SizeMayHaveChanged();
 }
 
 Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelta_, Vector2::one() - pivot_); }
@@ -117,6 +189,7 @@ void RectTransform::set_offsetMax(Vector2 v) {
   sizeDelta_ = sizeDelta_ + offset;
   anchoredPosition_ = anchoredPosition_ + Mul(offset, pivot_);
   Sync();
+  SizeMayHaveChanged();
 }
 
 Rect RectTransform::rect() const {
@@ -136,6 +209,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const float parentSize = parent ? At(parent->rect().size(), a) : 0.0f;
   At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
   Sync();
+  SizeMayHaveChanged();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
@@ -148,6 +222,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   At(sizeDelta_, a) = size;
   At(anchoredPosition_, a) = far ? -inset - size * (1 - At(pivot_, a)) : inset + size * At(pivot_, a);
   Sync();
+  SizeMayHaveChanged();
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

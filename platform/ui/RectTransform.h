@@ -88,6 +88,35 @@ class RectTransform : public CopyableComponent {
   mutable NotCopied<Written> written_;
 };
 
+// A component told when the size of its object's rectangle changes: after any change of a rectangle's
+// size or anchors (its own or a parent's) and after each layout rebuild (which tells its changes at
+// its end, while it still counts as running), every active listener whose rectangle's size differs from the one it last saw is told,
+// once per change; the first look counts as a change. A listener that resizes its own rectangle from
+// the call is told again from inside it.
+class IRectDimensionsListener {
+ public:
+  virtual ~IRectDimensionsListener() { Forget(this); }
+  virtual void OnRectTransformDimensionsChange() = 0;
+
+  // Looks at every live listener now.
+  static void CheckAll();
+  static bool AnyLive();
+
+ protected:
+  IRectDimensionsListener() { Keep(this); }
+  IRectDimensionsListener(const IRectDimensionsListener&) { Keep(this); }
+  IRectDimensionsListener& operator=(const IRectDimensionsListener&) { return *this; }
+
+ private:
+  static void Keep(IRectDimensionsListener* listener);
+  static void Forget(IRectDimensionsListener* listener);
+  struct Seen {
+    bool known = false;
+    Vector2 size{};
+  };
+  NotCopied<Seen> seen_;
+};
+
 // Conversions between screen pixels and rectangles. A null camera is the overlay case, where world
 // units are screen pixels.
 class Camera;

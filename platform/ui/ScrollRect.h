@@ -16,7 +16,11 @@ namespace platform {
 
 class RectTransform;
 
-class ScrollRect : public CopyableComponent {
+class ScrollRect : public CopyableComponent,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -51,10 +55,10 @@ class ScrollRect : public CopyableComponent {
   Rect viewBounds() const;
 
   // The four drag calls of the input system; subclasses may extend them.
-  virtual void OnInitializePotentialDrag(PointerEventData& e);
-  virtual void OnBeginDrag(PointerEventData& e);
-  virtual void OnDrag(PointerEventData& e);
-  virtual void OnEndDrag(PointerEventData& e);
+  void OnInitializePotentialDrag(PointerEventData& e) override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
 
   void LateUpdate() override;
   PLATFORM_CLONE_BY_COPY(ScrollRect)

@@ -13,11 +13,14 @@
 #include "core/config/RemoteConfig.h"
 #include "monetization/ads/Ads.h"
 #include "online/Authenticate.h"
+#include "online/FBManager.h"
 #include "online/RemoteDataManager.h"
 #include "platform/Culture.h"
+#include "platform/analytics/FacebookSdk.h"
 #include "platform/firebase/FirebaseApp.h"
 #include "platform/firebase/FirebaseAuth.h"
 #include "platform/firebase/Firestore.h"
+#include "platform/signin/GoogleSignIn.h"
 #include "player/PlayerCloudTest.h"
 #include "player/UserData.h"
 #include "support/TrackingProbe.h"
@@ -151,6 +154,47 @@ TEST_F(SignInTest, WithoutAUserTheSignInIsRequestedAfterFirebaseIsReady) {
   EXPECT_GE(requiredAt_ - startedAt_, 0.4 - 1e-6);
   EXPECT_TRUE(Tracked("auth_required"));
   EXPECT_EQ(completed_, 0);
+}
+
+TEST_F(SignInTest, TheStepSignsInWithTheProviderThePlayerUsedLastAcrossARestart) {
+  platform::signin::GoogleSignIn::SetAccount({"google-5", "Gina", "gina@example.com", ""});
+  platform::analytics::FacebookSdk::SetUser({"fb-5", "Fay", "", ""});
+  struct Case {
+    zelko::AuthType type;
+    std::string provider;
+  };
+  for (const Case& c : {Case{zelko::AuthType::Google, "google.com"}, Case{zelko::AuthType::Facebook, "facebook.com"},
+                        Case{zelko::AuthType::Anonymous, ""}}) {
+    SCOPED_TRACE(zelko::ToString(c.type));
+    fb::FirebaseAuth::SignOut();
+    Restart();
+    completed_ = 0;
+    requiredAt_ = -1;
+    Start();
+    ASSERT_TRUE(StepUntil([this] { return requiredAt_ >= 0; }));
+    // What the sign-in screen does when the player picks the provider.
+    if (c.type == zelko::AuthType::Facebook) zelko::FBManager::Ins()->Init();
+    zelko::Authenticate::Login(c.type);
+    ASSERT_TRUE(StepUntil([this] { return completed_ > 0; }));
+    const std::string userId = UserData::UserId();
+    EXPECT_EQ(UserData::Linked(), c.type != zelko::AuthType::Anonymous);
+
+    platform::Application::Quit();
+    Restart();
+    completed_ = 0;
+    requiredAt_ = -1;
+    Start();
+    ASSERT_TRUE(StepUntil([this] { return completed_ > 0; }));
+    EXPECT_LT(requiredAt_, 0) << "no sign-in is asked for";
+    EXPECT_EQ(UserData::UserId(), userId);
+    const auto user = fb::FirebaseAuth::CurrentUser();
+    ASSERT_TRUE(user);
+    EXPECT_EQ(user->UserId, userId);
+    if (!c.provider.empty()) {
+      ASSERT_FALSE(user->ProviderData.empty());
+      EXPECT_EQ(user->ProviderData[0].ProviderId, c.provider);
+    }
+  }
 }
 
 TEST_F(SignInTest, WhenFirebaseDoesNotStartThePlayerPlaysOffline) {

@@ -344,6 +344,9 @@ TEST(ShippedConfig, DevelopmentSelectedAndReleaseSilent) {
   EXPECT_EQ(selected->name, "Development");
   EXPECT_TRUE(config->VerboseLog());
   EXPECT_TRUE(config->DebugLog());
+  // Reset times and the arena season come from the local stand-in's server, as in a release.
+  EXPECT_TRUE(config->SyncDate());
+  EXPECT_TRUE(config->SyncArena());
   EXPECT_FALSE(config->gameId.empty());
   EXPECT_FALSE(config->googleWebClientId.empty());
   std::shared_ptr<ProfileConfig> release;

@@ -8,12 +8,14 @@
 #include "definitions/GameDefinitionAsset.h"
 #include "game/CustomUserCurrency.h"
 #include "game/UserProperty.h"
+#include "game/Winnings.h"
 #include "leaderboard/Leaderboard.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SaveStore.h"
 #include "player/LocalData.h"
 #include "player/UserCurrency.h"
 #include "game/GameFixture.h"
+#include "support/LeaderboardRecorder.h"
 
 namespace game_test {
 namespace {
@@ -22,6 +24,7 @@ constexpr double kCashMax = 99999999;  // the maximum of "Cash" in the design da
 
 class CurrenciesTest : public GameTest {
  protected:
+  test_support::LeaderboardRecorder leaderboard_;
   static void WithoutCashInTheDesign() {
     auto& list = zelko::GameDefinitionAsset::Ins()->currencies;
     std::erase_if(list, [](const auto& c) { return c->name == "Cash"; });
@@ -75,13 +78,13 @@ TEST_F(CurrenciesTest, WinningsPastTheMaximumStoreTheMaximumAndReportIt) {
   Cash::SetValue(kCashMax - 100);
   zelko::UserCurrency::Ins()->Save();
   // The winnings of a finished game, waiting for their credit at the next start.
-  platform::PlayerPrefs::SetInt(GameController::kPendingWinnings, 500000);
-  platform::PlayerPrefs::SetString(GameController::kPendingWinningsBase, "");
+  platform::PlayerPrefs::SetInt(Winnings::kPendingWinnings, 500000);
+  platform::PlayerPrefs::SetString(Winnings::kPendingWinningsBase, "");
   platform::PlayerPrefs::Save();
   Restart();
   EXPECT_EQ(Cash::Value(), kCashMax);
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score, static_cast<uint64_t>(kCashMax));
+  ASSERT_FALSE(leaderboard_.Scores().empty());
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(kCashMax));
 }
 
 TEST_F(CurrenciesTest, AfterThePlayerDataIsDeletedTheFacadesUseTheNewWallet) {
@@ -118,23 +121,22 @@ TEST_F(CurrenciesTest, WithoutCashInTheDesignTheWinningsAreKeptUntilACreditSucce
   const GameRecord first = PlayGame(GameMode::Mode_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(first.returned);
   ASSERT_GT(first.winnings, 0);
-  // Nothing was credited and no score of 0 went out in place of a balance.
-  EXPECT_TRUE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(platform::PlayerPrefs::GetInt(GameController::kPendingWinnings, -1), first.winnings);
+  // Nothing was credited and no score of 0 went out in place of a balance: the winnings stay owed.
+  EXPECT_TRUE(leaderboard_.Scores().empty());
+  EXPECT_EQ(zelko::GrantJournal::OpenEntries().size(), 1u);
   const GameRecord second = PlayGame(GameMode::Mode24_500, [](int) { return true; }, 0, 0.25);
   ASSERT_TRUE(second.returned);
-  EXPECT_EQ(platform::PlayerPrefs::GetInt(GameController::kPendingWinnings, -1), first.winnings + second.winnings);
+  EXPECT_EQ(zelko::GrantJournal::OpenEntries().size(), 2u);
   EXPECT_EQ(MissingCashReports(), 1u) << "reported once, however often the facade is used";
-  EXPECT_TRUE(log_.Contains("are kept until they can be added to Cash"));
+  EXPECT_TRUE(log_.Contains("it stays open"));
 
   // The next version's design data has Cash again: the next start credits both games.
   platform::Application::Quit();
   Restart();
   EXPECT_EQ(Cash::Value(), first.winnings + second.winnings);
-  EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score,
-            static_cast<uint64_t>(first.winnings + second.winnings));
+  EXPECT_TRUE(zelko::GrantJournal::OpenEntries().empty());
+  ASSERT_FALSE(leaderboard_.Scores().empty());
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(first.winnings + second.winnings));
 }
 
 TEST_F(CurrenciesTest, ThePlayerFacadeForwardsToTheProfile) {

@@ -13,16 +13,17 @@ using zelko::ads::AdsType;
 
 class GameAdsTest : public GameTest {
  protected:
-  // Rewarded ads and interstitials from the local network; interstitials close by themselves after 2 s.
+  // The shipped ads configuration without the interstitial cap; its interstitials close by themselves
+  // after 2 s.
   void UseAds() {
-    auto& inter = test_support::AdsBehaviour("admob", platform::AdFormat::Interstitial);
-    inter.loadSeconds = 0.05;
-    inter.closeAfter = 2;
-    test_support::UseAdsConfig(test_support::AdsSection(
-        {"ADMOB"},
-        {test_support::AdsFormat("REWARDED", {{"ADMOB", 1, "game-rewarded"}}),
-         test_support::AdsFormat("INTERSTITIAL", {{"ADMOB", 1, "game-inter"}})},
-        {{"skipAds", false}}));
+    for (const char* network : {"applovin", "ironsrc"}) {
+      auto& inter = test_support::AdsBehaviour(network, platform::AdFormat::Interstitial);
+      inter.loadSeconds = 0.05;
+      inter.closeAfter = 2;
+    }
+    auto section = zelko::ThirdPartyConfig::Ins()->adsConfig;
+    section["skipAds"] = false;
+    test_support::UseAdsConfig(section);
     test_support::TrackingProbe::Start();
     Ads::Init();
     UseRewardedAd(true);

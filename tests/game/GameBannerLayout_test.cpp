@@ -19,13 +19,14 @@ class GameBannerLayoutTest : public GameTest {
     auto* object = platform::GameObject::Find(path);
     return object ? platform::RectTransform::Of(object) : nullptr;
   }
-  // A banner from the local ad network, ready to show.
+  // A banner of AppLovin MAX, 50 pixels high on this screen, ready to show.
   void UseBanner() {
-    auto& banner = test_support::AdsBehaviour("admob", platform::AdFormat::Banner);
+    platform::Screen::SetDpi(160);
+    auto& banner = test_support::AdsBehaviour("applovin", platform::AdFormat::Banner);
     banner.loadSeconds = 0.05;
     banner.size = {320, 50};
     test_support::UseAdsConfig(
-        test_support::AdsSection({"ADMOB"}, {test_support::AdsFormat("BANNER", {{"ADMOB", 1, "game-banner"}})}));
+        test_support::AdsSection({"APPLOVIN"}, {test_support::AdsFormat("BANNER", {{"APPLOVIN", 1, "game-banner"}})}));
     Ads::Init();
     ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::BANNER); }, 5));
   }

@@ -12,6 +12,8 @@
 #include "game/Cash.h"
 #include "game/GameBroker.h"
 #include "game/GameController.h"
+#include "game/PaidGames.h"
+#include "player/GrantJournal.h"
 #include "game/GameUIManager.h"
 #include "game/MoneyBar.h"
 #include "game/RoundLoadingScreen.h"
@@ -136,18 +138,16 @@ class GameTest : public test_support::EngineTest {
     return condition();
   }
 
-  // Rewarded ads from the local ad network that close by themselves shortly after they open, with the
-  // reward earned or not; returns once one is ready.
+  // Rewarded ads of the shipped ads configuration (ironSource, then AppLovin MAX), whose stand-ins close
+  // them by themselves shortly after they open, with the reward earned or not; returns once one is ready.
   void UseRewardedAd(bool earned) {
-    auto& rewarded = test_support::AdsBehaviour("admob", platform::AdFormat::Rewarded);
-    rewarded.loadSeconds = 0.05;
-    rewarded.closeAfter = 0.1;
-    rewarded.earnReward = earned;
-    if (!zelko::ads::Ads::GetAdsController(zelko::ads::AdsType::REWARDED)) {
-      test_support::UseAdsConfig(test_support::AdsSection(
-          {"ADMOB"}, {test_support::AdsFormat("REWARDED", {{"ADMOB", 1, "game-rewarded"}})}));
-      zelko::ads::Ads::Init();
+    for (const char* network : {"ironsrc", "applovin"}) {
+      auto& rewarded = test_support::AdsBehaviour(network, platform::AdFormat::Rewarded);
+      rewarded.loadSeconds = 0.05;
+      rewarded.closeAfter = 0.1;
+      rewarded.earnReward = earned;
     }
+    if (!zelko::ads::Ads::GetAdsController(zelko::ads::AdsType::REWARDED)) zelko::ads::Ads::Init();
     EXPECT_TRUE(AdvanceUntil([] { return zelko::ads::Ads::IsAvailable(zelko::ads::AdsType::REWARDED); }, 5));
   }
   // Steps until the rewarded ad on screen has closed.
@@ -158,7 +158,13 @@ class GameTest : public test_support::EngineTest {
   }
 
   // A store purchase of the 10,000,000 game of a board, as the purchase handler reports it.
+  // What a completed purchase of a game product does: its grant owes the game, then the broker is told.
   static void CompletePurchase(bool board24) {
+    zelko::GrantEntry entry;
+    entry.id = zelko::GrantJournal::NewId("test-purchase-");
+    entry.source = "a test purchase";
+    entry.Add(PaidGames::kGrantKind, PaidGames::GrantStep(entry.id, board24));
+    EXPECT_TRUE(zelko::GrantJournal::Grant(entry));
     GameUIManager::set_IsPlayMode24_10Mil(board24);
     GameBroker::Notify("PurchaseCompleted");
   }

@@ -6,11 +6,14 @@
 #include "game/GameBroker.h"
 #include "game/RoundLoadingScreen.h"
 #include "game/WinningPopupScene.h"
+#include "game/Winnings.h"
 #include "leaderboard/Leaderboard.h"
 #include "platform/Audio.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/ui/FlowPopup.h"
+#include "player/UserCurrency.h"
 #include "game/GameFixture.h"
+#include "support/LeaderboardRecorder.h"
 #include "support/TrackingProbe.h"
 
 namespace game_test {
@@ -18,7 +21,10 @@ namespace {
 
 constexpr double kDt = 0.25;
 
-class GameFlowTest : public GameTest {};
+class GameFlowTest : public GameTest {
+ protected:
+  test_support::LeaderboardRecorder leaderboard_;
+};
 
 TEST_F(GameFlowTest, A16CaseGamePlaysFourRoundsAndPaysThePersonalCaseAfterTheLastNoDeal) {
   EXPECT_FALSE(gc()->lastDeal->gameObject()->activeSelf());
@@ -46,9 +52,9 @@ TEST_F(GameFlowTest, A16CaseGamePlaysFourRoundsAndPaysThePersonalCaseAfterTheLas
   EXPECT_TRUE(gc()->lastDeal->gameObject()->activeSelf());
   EXPECT_EQ(gc()->lastDeal->text(), "Last Deal:  " + GameUIManager::FormatMoney(game.winnings, true));
   EXPECT_EQ(platform::PlayerPrefs::GetInt("LastDeal", -1), game.winnings);
-  ASSERT_FALSE(zelko::Leaderboard::SubmittedScores().empty());
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().leaderboardId, "LUMERA_VOX");
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().back().score, static_cast<uint64_t>(Cash::Value()));
+  ASSERT_FALSE(leaderboard_.writes().empty());
+  EXPECT_EQ(leaderboard_.writes().back().leaderboardIds, std::vector<std::string>{"LUMERA_VOX"});
+  EXPECT_EQ(leaderboard_.Scores().back(), static_cast<uint64_t>(Cash::Value()));
   EXPECT_TRUE(gc()->mainMenuTitle->activeSelf());
   EXPECT_FALSE(gc()->winnningPopup->activeSelf());
   // The next game of the mode uses the next entry of its rate list.
@@ -127,7 +133,7 @@ TEST_F(GameFlowTest, TheWayBackCreditsTheWinningsOnceHoweverOftenItIsPressed) {
   gc()->BackToMain();
   Advance(8, kDt);
   EXPECT_EQ(Cash::Value() - before, winnings);
-  EXPECT_EQ(zelko::Leaderboard::SubmittedScores().size(), 1u);
+  EXPECT_EQ(leaderboard_.Scores().size(), 1u);
   EXPECT_TRUE(gc()->mainMenu->activeSelf());
 }
 
@@ -143,7 +149,7 @@ TEST_F(GameFlowTest, WinningsOfAGameQuitBeforeItsReturnAreCreditedAtTheNextStart
   EXPECT_EQ(Cash::Value(), before);
   LoadMain();
   EXPECT_EQ(Cash::Value(), before + winnings);
-  EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(Winnings::kPendingWinnings));
   // A start after that credits nothing more.
   platform::Application::Reset();
   Prepare();
@@ -151,14 +157,32 @@ TEST_F(GameFlowTest, WinningsOfAGameQuitBeforeItsReturnAreCreditedAtTheNextStart
   EXPECT_EQ(Cash::Value(), before + winnings);
 }
 
+TEST_F(GameFlowTest, WinningsOfAGameThatDiedAreCreditedOnceWhateverElseChangedCash) {
+  ASSERT_TRUE(ToWinningPopup());
+  const int winnings = gc()->WinningMoney();
+  ASSERT_GT(winnings, 0);
+  // The app is killed with the winning popup up; before the next start, Cash changes otherwise (a
+  // cloud copy, another grant).
+  platform::Application::Reset();
+  Prepare();
+  Cash::SetValue(12345);
+  zelko::UserCurrency::Ins()->Save();
+  LoadMain();
+  EXPECT_EQ(Cash::Value(), 12345 + winnings);
+  platform::Application::Reset();
+  Prepare();
+  LoadMain();
+  EXPECT_EQ(Cash::Value(), 12345 + winnings);
+}
+
 TEST_F(GameFlowTest, ACreditThatLandedBeforeItsMarkWasClearedIsNotPaidAgain) {
   Cash::SetValue(1000);
   // The state a crash between the credit and the clearing of its mark leaves behind.
-  platform::PlayerPrefs::SetString(GameController::kPendingWinningsBase, "400");
-  platform::PlayerPrefs::SetInt(GameController::kPendingWinnings, 600);
+  platform::PlayerPrefs::SetString(Winnings::kPendingWinningsBase, "400");
+  platform::PlayerPrefs::SetInt(Winnings::kPendingWinnings, 600);
   LoadMain();
   EXPECT_EQ(Cash::Value(), 1000);
-  EXPECT_FALSE(platform::PlayerPrefs::HasKey(GameController::kPendingWinnings));
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey(Winnings::kPendingWinnings));
 }
 
 TEST_F(GameFlowTest, WithoutANameTheReturnAsksForOneBeforeCrediting) {

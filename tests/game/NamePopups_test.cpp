@@ -1,6 +1,6 @@
 // The settings panel and the name popup: the default name and its registration, renames, the order in
-// which a rename, its score of 0 and the game's score reach the leaderboard, the check of a typed
-// name, continuations that find their popup closed, the version text, the ad slots and the volumes.
+// which a rename, its score of 0 and the game's score reach the leaderboard while no screen waits for
+// them, the check of a typed name, the version text, the ad slots and the volumes.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,8 +15,10 @@
 #include "game/PlayerName.h"
 #include "game/SettingPopup.h"
 #include "leaderboard/Leaderboard.h"
+#include "leaderboard/LeaderboardWriteQueue.h"
 #include "platform/ui/FlowPopup.h"
 #include "game/GameFixture.h"
+#include "support/LeaderboardRecorder.h"
 
 namespace game_test {
 namespace {
@@ -74,12 +76,6 @@ class HeldLeaderboard {
   test_support::LoopbackServer server_;  // last: stopped before the state its handlers use
 };
 
-std::vector<uint64_t> Scores() {
-  std::vector<uint64_t> out;
-  for (const auto& r : zelko::Leaderboard::SubmittedScores()) out.push_back(r.score);
-  return out;
-}
-
 class NamePopupsTest : public GameTest {
  protected:
   void SetUp() override {
@@ -114,7 +110,11 @@ class NamePopupsTest : public GameTest {
     }
   }
 
+  std::vector<uint64_t> Scores() const { return leaderboard_.Scores(); }
+
   HeldLeaderboard service_;
+  // What the service took, in order.
+  test_support::LeaderboardRecorder leaderboard_{test_support::LeaderboardRecorder::Then::PassOn};
 };
 
 TEST(PlayerNameTest, ATypedNameIsTrimmedCutToLengthAndRefusedWithControlCharacters) {
@@ -147,21 +147,25 @@ TEST(PlayerNameTest, ATypedNameIsTrimmedCutToLengthAndRefusedWithControlCharacte
   for (const Case& c : cases) EXPECT_EQ(PlayerName::Clean(c.typed), c.stored) << "typed \"" << c.typed << "\"";
 }
 
-TEST_F(NamePopupsTest, TheRenameAndItsScoreOfZeroReachTheBoardBeforeTheGamesScoreInThatOrder) {
+TEST_F(NamePopupsTest, TheMenuComesBackAtOnceAndTheRenameAndTheScoreFollowInTheirOrder) {
   struct Confirm {
     const char* what;
     std::string typed;  // empty: the default name as shown
     Strings writes;
+    Strings names;
   };
+  // The registration's score of 0 gives way to the balance made after it: one score per board waits.
   const Confirm confirms[] = {
-      {"the default name at once", "", {"update-name", "report-v3", "report-v3"}},
-      {"a name of their own at once", "Lucky Player", {"update-name", "report-v3", "update-name", "report-v3"}},
+      {"the default name at once", "", {"update-name", "report-v3"}, {"default"}},
+      {"a name of their own at once", "Lucky Player", {"update-name", "update-name", "report-v3"},
+       {"default", "Lucky Player"}},
   };
   for (const Confirm& confirm : confirms) {
     SCOPED_TRACE(confirm.what);
     const size_t before = service_.Count();
     service_.ReleaseFirst(before);
     Restart(service_.Url(), [] { zelko::UserData::set_UserName(""); });
+    leaderboard_.Clear();
     ASSERT_TRUE(ToWinningPopup());
     const double cashBefore = Cash::Value();
     const int winnings = gc()->WinningMoney();
@@ -172,17 +176,22 @@ TEST_F(NamePopupsTest, TheRenameAndItsScoreOfZeroReachTheBoardBeforeTheGamesScor
     const std::string made = zelko::UserData::UserName();
     ASSERT_EQ(made.rfind("User", 0), 0u);
     if (!confirm.typed.empty()) names->_InputField->set_text(confirm.typed);
-    // The player confirms before the default name's registration has been answered.
-    ASSERT_TRUE(names->confirmButton->Click());
+    // The player confirms before the default name's registration has been answered...
     ASSERT_TRUE(test_support::StepUntil([&] { return service_.Count() >= before + 1; }));
-    EXPECT_TRUE(zelko::Leaderboard::SubmittedScores().empty());
+    ASSERT_TRUE(names->confirmButton->Click());
+    // ...and the menu comes back while the service still holds it.
+    ASSERT_TRUE(AdvanceUntil([&] { return gc()->mainMenu->activeSelf(); }, 20));
+    EXPECT_EQ(service_.Count(), before + 1);
+    EXPECT_TRUE(leaderboard_.writes().empty());
+    EXPECT_EQ(Cash::Value(), cashBefore + winnings);
     LetThroughOneByOne(before, before + confirm.writes.size());
-    ASSERT_TRUE(test_support::StepUntil([&] { return gc()->mainMenu->activeSelf(); }));
+    ASSERT_TRUE(test_support::StepUntil([] { return zelko::LeaderboardWriteQueue::Pending().empty(); }));
     const Strings all = service_.Arrived();
     EXPECT_EQ(Strings(all.begin() + static_cast<long>(before), all.end()), confirm.writes);
-    // The score of 0 first, the whole balance last.
-    EXPECT_EQ(Scores(), (std::vector<uint64_t>{0, static_cast<uint64_t>(cashBefore + winnings)}));
-    EXPECT_EQ(Cash::Value(), cashBefore + winnings);
+    EXPECT_EQ(Scores(), std::vector<uint64_t>{static_cast<uint64_t>(cashBefore + winnings)});
+    Strings expectedNames;
+    for (const auto& n : confirm.names) expectedNames.push_back(n == "default" ? made : n);
+    EXPECT_EQ(leaderboard_.Names(), expectedNames);
     EXPECT_EQ(zelko::UserData::UserName(), confirm.typed.empty() ? made : confirm.typed);
   }
 }
@@ -212,7 +221,7 @@ TEST_F(NamePopupsTest, ConfirmingKeepsThePopupOpenForNothingAndHidesWithoutACall
   EXPECT_TRUE(NoMoreThan(0));
 }
 
-TEST_F(NamePopupsTest, ARenameStoresTheTrimmedNameAndItsAnswerFindingThePopupClosedDoesNothing) {
+TEST_F(NamePopupsTest, ARenameStoresTheTrimmedNameAndThePopupHidesWithoutWaitingForTheService) {
   zelko::UserData::set_UserName("Tester");
   ASSERT_NE(ChangeNamePopup::Show(), nullptr);
   Advance(0.5);
@@ -225,17 +234,17 @@ TEST_F(NamePopupsTest, ARenameStoresTheTrimmedNameAndItsAnswerFindingThePopupClo
   EXPECT_EQ(zelko::UserData::UserName(), "Lucky Player");
   EXPECT_EQ(names->_InputField->text(), "Lucky Player");
   ASSERT_TRUE(test_support::StepUntil([&] { return service_.Count() == 1; }));
-  // The popup waits for the answer...
+  // Gone while the service still holds the rename.
   Advance(1);
-  ASSERT_EQ(NamePopup(), names);
-  // ...and is closed meanwhile; the answer comes while it is still hiding.
-  names->Hide();
+  EXPECT_EQ(NamePopup(), nullptr);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_TRUE(leaderboard_.writes().empty());
   service_.ReleaseAll();
-  ASSERT_TRUE(test_support::StepWithoutTimeUntil([] { return PlayerName::WhenSent().IsCompleted(); }));
+  ASSERT_TRUE(test_support::StepUntil([] { return zelko::LeaderboardWriteQueue::Pending().empty(); }));
   Advance(1);
   EXPECT_EQ(hidden, 1) << "the popup's hide ran once";
-  EXPECT_EQ(NamePopup(), nullptr);
   EXPECT_EQ(service_.Arrived(), Strings{"update-name"});
+  EXPECT_EQ(leaderboard_.Names(), Strings{"Lucky Player"});
 }
 
 TEST_F(NamePopupsTest, TheSettingsPanelShowsTheVersionAndMakesTheDefaultNameOnce) {
@@ -249,7 +258,7 @@ TEST_F(NamePopupsTest, TheSettingsPanelShowsTheVersionAndMakesTheDefaultNameOnce
   EXPECT_EQ(made.find_first_not_of("0123456789", 4), std::string::npos);
   EXPECT_EQ(panel->userNameText->text(), made);
   LetThroughOneByOne(0, 2);
-  ASSERT_TRUE(test_support::StepUntil([] { return PlayerName::WhenSent().IsCompleted(); }));
+  ASSERT_TRUE(test_support::StepUntil([] { return zelko::LeaderboardWriteQueue::Pending().empty(); }));
   EXPECT_EQ(service_.Arrived(), (Strings{"update-name", "report-v3"}));
   EXPECT_EQ(Scores(), std::vector<uint64_t>{0});
   // Shown again later: only the name.

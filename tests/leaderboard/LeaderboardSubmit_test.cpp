@@ -6,6 +6,7 @@
 
 #include "leaderboard/Leaderboard.h"
 #include "leaderboard/LeaderboardFixture.h"
+#include "leaderboard/LeaderboardWriteQueue.h"
 
 namespace leaderboard_test {
 namespace {
@@ -82,10 +83,12 @@ TEST_F(LeaderboardSubmitTest, ASubmissionClearsTheBoardWhileTheLastRankSurvives)
   EXPECT_EQ(Leaderboard::GetLastRank(kBoard, LeaderboardTimespan::Daily), rank);
   EXPECT_FALSE(Leaderboard::HaveMyScore(kBoard, LeaderboardTimespan::Daily));
   EXPECT_EQ(C().maxCenterRowCacheds, (std::vector<int32_t>{21, 5}));
-  ASSERT_EQ(Leaderboard::SubmittedScores().size(), 1u);
-  EXPECT_EQ(Leaderboard::SubmittedScores()[0].leaderboardId, kBoard);
-  EXPECT_EQ(Leaderboard::SubmittedScores()[0].userId, "me");
-  EXPECT_EQ(Leaderboard::SubmittedScores()[0].score, 1000u);
+  const auto queued = zelko::LeaderboardWriteQueue::Pending();
+  ASSERT_EQ(queued.size(), 1u);
+  EXPECT_EQ(queued[0].kind, zelko::LeaderboardWrite::Kind::Score);
+  EXPECT_EQ(queued[0].leaderboardIds, std::vector<std::string>{kBoard});
+  EXPECT_EQ(queued[0].userId, "me");
+  EXPECT_EQ(queued[0].score, 1000u);
 
   ASSERT_TRUE(SettlesTo(kWire, 1000));
   EXPECT_EQ(LastWrite("report-v3"),
@@ -185,7 +188,8 @@ TEST_F(LeaderboardSubmitTest, MetadataReachesTheOwnRowsOfTheBoardsThatStayCached
             nlohmann::json(
                 {{"ids", R"(["g7:LUMERA_VOX","g7:THIRD"])"}, {"score", "50"}, {"userId", "me"}, {"metadata", ""}}));
   EXPECT_EQ(service_->AllTimeScore("g7:THIRD", "me"), 50u);
-  EXPECT_EQ(Leaderboard::SubmittedScores().size(), 4u);
+  EXPECT_EQ(Requests("report-v3") + Requests("reports-v3"), 3u);
+  EXPECT_TRUE(zelko::LeaderboardWriteQueue::Pending().empty());
 
   // Empty metadata sends nothing, not even the name.
   const size_t before = service_->SeenCount();

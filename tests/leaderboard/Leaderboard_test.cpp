@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "leaderboard/LeaderboardFixture.h"
+#include "leaderboard/LeaderboardWriteQueue.h"
 #include "support/LoopbackServer.h"
 #include "platform/GameObject.h"
 
@@ -356,7 +357,7 @@ TEST_F(LeaderboardCacheTest, AnEngineResetDropsTheLoadsInFlightAndStartsEmpty) {
   platform::Application::Reset();
   EXPECT_FALSE(entry->requesting) << "the dropped request let go of its board";
   EXPECT_TRUE(C().centerLeaderboards.empty());
-  EXPECT_TRUE(Leaderboard::SubmittedScores().empty());
+  EXPECT_TRUE(zelko::LeaderboardWriteQueue::Pending().empty()) << "the kept writes wait for a resume";
   platform::Application::Advance(0.5);
   EXPECT_FALSE(resumed);
 }

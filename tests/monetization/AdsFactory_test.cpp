@@ -32,9 +32,9 @@ TEST_F(AdsFactoryTest, AmazonHasNoCreator) {
 
 TEST_F(AdsFactoryTest, OneDisplayerPerFormatWhicheverSlotAsks) {
   AdsNetworkConfig entry;
-  entry.id = AdsNetworkID::ADMOB;
+  entry.id = AdsNetworkID::APPLOVIN;
   auto network = AdsFactory::CreateAdsNetwork(entry);
-  EXPECT_EQ(network->ToString(), "admob");
+  EXPECT_EQ(network->ToString(), "applovin");
   DisplayConfig first, second;
   first.placement = "first";
   second.placement = "second";

@@ -1,16 +1,17 @@
 // The ad widgets: the banner strip, the three ad buttons and the native-ad frame, all driven by the
 // facade over the local ad network.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "AdsFixture.h"
 #include "core/util/SafeArea.h"
 #include "monetization/ads/AdsDisplayer.h"
-#include "monetization/ads/SimulatedAds.h"
 #include "monetization/ads/UIAdsBannerBackground.h"
 #include "monetization/ads/UIAdsButtons.h"
 #include "monetization/ads/UINativeAds.h"
 #include "platform/Screen.h"
+#include "platform/ads/AdmobBridge.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "player/CoreHandler.h"
@@ -66,14 +67,16 @@ struct FullScreenCase {
   AdFormat simulated;
   AdsType type;
   bool rewardedInter;
+  const char* networkId;
+  const char* network;
 };
 
 class FullScreenButtonTest : public AdsWidgetsTest, public ::testing::WithParamInterface<FullScreenCase> {};
 
 TEST_P(FullScreenButtonTest, TheButtonFollowsAvailabilityAndAClickShowsTheAdAndReportsAtOnce) {
   const FullScreenCase& c = GetParam();
-  Sim("admob", c.simulated).loadSeconds = 0.5;
-  Init(AdsSection({"ADMOB"}, {AdsFormat(c.format, {{"ADMOB", 1, "p"}})}, {{"skipAds", false}}));
+  Sim(c.network, c.simulated).loadSeconds = 0.5;
+  Init(AdsSection({c.networkId}, {AdsFormat(c.format, {{c.networkId, 1, "p"}})}, {{"skipAds", false}}));
   auto* canvas = MakeCanvas();
   UIInterstitialButton* widget = c.rewardedInter ? MakeButton<UIRewardInterstitialButton>(canvas)
                                                  : MakeButton<UIInterstitialButton>(canvas);
@@ -91,14 +94,17 @@ TEST_P(FullScreenButtonTest, TheButtonFollowsAvailabilityAndAClickShowsTheAdAndR
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, FullScreenButtonTest,
-                         ::testing::Values(FullScreenCase{"INTERSTITIAL", AdFormat::Interstitial, AdsType::INTERSTITIAL, false},
-                                           FullScreenCase{"RWD_INTER", AdFormat::RewardedInterstitial, AdsType::RWD_INTER, true}),
+                         ::testing::Values(FullScreenCase{"INTERSTITIAL", AdFormat::Interstitial, AdsType::INTERSTITIAL, false,
+                                                          "APPLOVIN", "applovin"},
+                                           FullScreenCase{"RWD_INTER", AdFormat::RewardedInterstitial, AdsType::RWD_INTER, true,
+                                                          "ADMOB", "admob"}),
                          [](const auto& info) { return std::string(info.param.rewardedInter ? "RewardedInter" : "Inter"); });
 
 TEST_F(AdsWidgetsTest, WithAdsOffTheWidgetsShowNothingAvailable) {
   zelko::GlobalConfig::Ins()->adsEnabled = false;
-  Init(AdsSection({"ADMOB"}, {AdsFormat("INTERSTITIAL", {{"ADMOB", 1, "i"}}), AdsFormat("REWARDED", {{"ADMOB", 1, "r"}}),
-                              AdsFormat("NATIVE", {{"ADMOB", 1, "n"}})}));
+  Init(AdsSection({"APPLOVIN", "ADMOB"}, {AdsFormat("INTERSTITIAL", {{"APPLOVIN", 1, "i"}}),
+                                          AdsFormat("REWARDED", {{"APPLOVIN", 1, "r"}}),
+                                          AdsFormat("NATIVE", {{"ADMOB", 1, "n"}})}));
   auto* canvas = MakeCanvas();
   auto* inter = MakeButton<UIInterstitialButton>(canvas);
   auto* reward = MakeButton<UIRewardAdsButton>(canvas);
@@ -121,8 +127,8 @@ TEST_F(AdsWidgetsTest, WithAdsOffTheWidgetsShowNothingAvailable) {
 // ---- rewarded button ----
 
 TEST_F(AdsWidgetsTest, TheRewardedButtonReportsTheRewardOrTheCancelAndHidesWhileRewardedAdsAreOff) {
-  Sim("admob", AdFormat::Rewarded).loadSeconds = 0.2;
-  Init(AdsSection({"ADMOB"}, {AdsFormat("REWARDED", {{"ADMOB", 1, "r"}})}, {{"skipAds", false}}));
+  Sim("applovin", AdFormat::Rewarded).loadSeconds = 0.2;
+  Init(AdsSection({"APPLOVIN"}, {AdsFormat("REWARDED", {{"APPLOVIN", 1, "r"}})}, {{"skipAds", false}}));
   auto* widget = MakeButton<UIRewardAdsButton>(MakeCanvas());
   std::vector<std::string> heard;
   auto a = widget->showAdsCompleted.Connect([&](bool v) { heard.push_back(v ? "completed" : "not-completed"); });
@@ -140,7 +146,7 @@ TEST_F(AdsWidgetsTest, TheRewardedButtonReportsTheRewardOrTheCancelAndHidesWhile
   EXPECT_EQ(heard, (std::vector<std::string>{"completed", "rewarded"}));
 
   heard.clear();
-  Sim("admob", AdFormat::Rewarded).earnReward = false;
+  Sim("applovin", AdFormat::Rewarded).earnReward = false;
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }, 5));
   ASSERT_TRUE(widget->button->Click());
   ASSERT_TRUE(AdvanceUntil(ClickClose, 2));
@@ -182,10 +188,12 @@ class NativeFrameTest : public AdsWidgetsTest {
     connections.push_back(std::move(d));
     return native;
   }
-  zelko::ads::SimulatedNativeAd* Displayer() {
-    return dynamic_cast<zelko::ads::SimulatedNativeAd*>(
+  zelko::ads::NativeAdsDisplayer* Displayer() {
+    return dynamic_cast<zelko::ads::NativeAdsDisplayer*>(
         Ads::GetAdsController(AdsType::NATIVE)->displayers().front().get());
   }
+  // The small native ad is on screen, as the AdMob bridge has it.
+  static bool SmallShowing() { return platform::AdmobBridge::Native(0).showing; }
   std::vector<bool> shows, dismisses;
   std::vector<platform::Connection> connections;
 };
@@ -206,14 +214,14 @@ TEST_F(NativeFrameTest, WithoutALoadedAdItReportsNoFillOnceAndShowsTheFirstAdTha
   EXPECT_TRUE(native->background->activeSelf());
   EXPECT_TRUE(shows.back());
   EXPECT_FALSE(dismisses.back());
-  EXPECT_TRUE(Displayer()->unit(NativeAdsType::SMALL).IsShowing());
+  EXPECT_TRUE(SmallShowing());
   Advance(1);
   EXPECT_EQ(Count(TrackedSince(mark), "native_no_fill"), 1);
 
   native->gameObject()->SetActive(false);
-  EXPECT_FALSE(Displayer()->unit(NativeAdsType::SMALL).IsShowing()) << "disabling hides its size";
+  EXPECT_FALSE(SmallShowing()) << "disabling hides its size";
   native->gameObject()->SetActive(true);
-  EXPECT_TRUE(Displayer()->unit(NativeAdsType::SMALL).IsShowing()) << "and enabling shows it again";
+  EXPECT_TRUE(SmallShowing()) << "and enabling shows it again";
 }
 
 TEST_F(NativeFrameTest, TheAdGoesOverTheContentInDevicePixelsFromTheTopLeftWithinTheScreen) {
@@ -238,6 +246,12 @@ TEST_F(NativeFrameTest, TheAdGoesOverTheContentInDevicePixelsFromTheTopLeftWithi
     EXPECT_FLOAT_EQ(rect.y, c.expectedY);
     EXPECT_FLOAT_EQ(rect.width, 300 * 2 / 0.5f);
     EXPECT_FLOAT_EQ(rect.height, 100 * 2 / 0.5f);
+    const auto shown = platform::AdmobBridge::Native(0);
+    EXPECT_TRUE(shown.showing);
+    EXPECT_EQ(shown.top, static_cast<int>(std::floor(c.expectedY)));
+    EXPECT_EQ(shown.left, 40);
+    EXPECT_EQ(shown.width, 1200);
+    EXPECT_EQ(shown.height, 400);
     platform::Destroy(native->gameObject());
     Step();
   }
@@ -282,9 +296,9 @@ class BannerStripTest : public AdsWidgetsTest {
 };
 
 TEST_F(BannerStripTest, TheStripFollowsTheBannerAtItsHeightInCanvasUnitsAFrameLater) {
-  Sim("admob", AdFormat::Banner).loadSeconds = 0.5;
-  Sim("admob", AdFormat::Banner).size = {320, 100};
-  Init(AdsSection({"ADMOB"}, {AdsFormat("BANNER", {{"ADMOB", 1, "b"}})}));
+  Sim("applovin", AdFormat::Banner).loadSeconds = 0.5;
+  Sim("applovin", AdFormat::Banner).size = {320, 100};
+  Init(AdsSection({"APPLOVIN"}, {AdsFormat("BANNER", {{"APPLOVIN", 1, "b"}})}));
   auto* canvas = MakeCanvas(2);
   Ads::ShowBanner();
   auto* strip = MakeStrip(canvas);
@@ -306,8 +320,8 @@ TEST_F(BannerStripTest, TheStripFollowsTheBannerAtItsHeightInCanvasUnitsAFrameLa
 TEST_F(BannerStripTest, ABottomSafeInsetAppliedByTheSafeAreaAddsToTheStrip) {
   platform::Screen::SetResolution(1080, 1920);
   platform::Screen::SetSafeArea(platform::Rect(0, 60, 1080, 1800));
-  Sim("admob", AdFormat::Banner).loadSeconds = 0.1;
-  Init(AdsSection({"ADMOB"}, {AdsFormat("BANNER", {{"ADMOB", 1, "b"}})}));
+  Sim("applovin", AdFormat::Banner).loadSeconds = 0.1;
+  Init(AdsSection({"APPLOVIN"}, {AdsFormat("BANNER", {{"APPLOVIN", 1, "b"}})}));
   Ads::ShowBanner();
   ASSERT_TRUE(AdvanceUntil([] { return Ads::BannerSize() > 0; }, 2));
   auto* canvas = MakeCanvas(2);
@@ -323,7 +337,7 @@ TEST_F(BannerStripTest, ABottomSafeInsetAppliedByTheSafeAreaAddsToTheStrip) {
 }
 
 TEST_F(BannerStripTest, AStripThatIsGoneNoLongerHearsTheBanner) {
-  Init(AdsSection({"ADMOB"}, {AdsFormat("BANNER", {{"ADMOB", 1, "b"}})}));
+  Init(AdsSection({"APPLOVIN"}, {AdsFormat("BANNER", {{"APPLOVIN", 1, "b"}})}));
   auto* canvas = MakeCanvas();
   auto* strip = MakeStrip(canvas);
   Step();

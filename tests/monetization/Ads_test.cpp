@@ -1,15 +1,20 @@
 #include <thread>
 
-#include "monetization/ads/AppOpenAd.h"
+#include "monetization/ads/admob/AppOpenAd.h"
 #include "monetization/ads/AppOpenAdsController.h"
 #include "monetization/ads/BannerController.h"
 #include "monetization/ads/InterstitialController.h"
 #include "monetization/ads/RewardAdsController.h"
-#include "monetization/ads/SimulatedAds.h"
+#include "monetization/ads/ironsource/IronSourceDisplayers.h"
 #include "monetization/AdsFixture.h"
 #include "platform/Audio.h"
 #include "platform/Device.h"
 #include "platform/PlayerPrefs.h"
+#include "platform/Screen.h"
+#include "platform/ads/AdmobBridge.h"
+#include "platform/ads/AmazonAds.h"
+#include "platform/ads/IronSourceSdk.h"
+#include "platform/ads/MaxSdk.h"
 
 namespace ads_test {
 namespace {
@@ -28,38 +33,72 @@ std::string NetworkOnScreen() {
 }
 
 nlohmann::json FullScreenFormats(nlohmann::json settings = nlohmann::json::object()) {
-  return AdsSection({"ADMOB"}, {AdsFormat("REWARDED", {{"ADMOB", 1, "admob-rewarded"}}),
-                                AdsFormat("INTERSTITIAL", {{"ADMOB", 1, "admob-inter"}})},
+  return AdsSection({"APPLOVIN"}, {AdsFormat("REWARDED", {{"APPLOVIN", 1, "max-rewarded"}}),
+                                   AdsFormat("INTERSTITIAL", {{"APPLOVIN", 1, "max-inter"}})},
                     std::move(settings));
 }
 
 // ---- building the mediation ----
 
 TEST_F(AdsTest, InitBuildsEnabledNetworksAndConfiguredFormats) {
-  auto section = AdsSection({"ADMOB", "AMAZON"}, {AdsFormat("REWARDED", {{"ADMOB", 1, "a"}, {"IRONSRC", 2, "b"}}),
-                                                  AdsFormat("INTERSTITIAL", {{"ADMOB", 1, "c"}}),
-                                                  AdsFormat("REWARDED", {{"APPLOVIN", 3, "d"}})});
+  auto section = AdsSection({"APPLOVIN", "AMAZON"}, {AdsFormat("REWARDED", {{"APPLOVIN", 1, "a"}, {"IRONSRC", 2, "b"}}),
+                                                     AdsFormat("INTERSTITIAL", {{"APPLOVIN", 1, "c"}}),
+                                                     AdsFormat("REWARDED", {{"ENGINE", 3, "d"}})});
   section["networks"].push_back({{"id", "IRONSRC"}, {"enabled", false}});
-  section["networks"].push_back({{"id", "APPLOVIN"}, {"enabled", true}});
-  section["networks"].push_back({{"id", "ADMOB"}, {"enabled", true}, {"android", {{"sdkKey", "later"}}}});
+  section["networks"].push_back({{"id", "ENGINE"}, {"enabled", true}});
+  section["networks"].push_back({{"id", "APPLOVIN"}, {"enabled", true}, {"android", {{"sdkKey", "later"}}}});
   Init(section);
   EXPECT_TRUE(log_.Contains("Can not find creator of AMAZON"));
   EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
   ASSERT_EQ(Ads::Ins()->adsNetworks.size(), 2u);
-  EXPECT_EQ(Ads::Ins()->adsNetworks[0].first, AdsNetworkID::ADMOB);
-  EXPECT_EQ(Ads::Ins()->adsNetworks[1].first, AdsNetworkID::APPLOVIN);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[0].first, AdsNetworkID::APPLOVIN);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[1].first, AdsNetworkID::ENGINE);
   EXPECT_EQ(Ads::GetAdsNetwork(AdsNetworkID::IRONSRC), nullptr);
-  EXPECT_EQ(SimulatedAdNetwork::Get("admob")->appKey(), "ADMOB-key") << "the first entry of an id";
+  EXPECT_EQ(platform::MaxSdk::sdkKey(), "APPLOVIN-key") << "the first entry of an id";
+  EXPECT_EQ(SimulatedAdNetwork::Get("applovin")->appKey(), "APPLOVIN-key");
   // The disabled network's slot is left out; the second REWARDED entry adds to the same controller.
   auto* rewarded = Ads::GetAdsController(AdsType::REWARDED);
   ASSERT_NE(rewarded, nullptr);
   ASSERT_EQ(rewarded->displayers().size(), 2u);
-  EXPECT_EQ(rewarded->displayers()[0]->NetworkName(), "admob");
-  EXPECT_EQ(rewarded->displayers()[1]->NetworkName(), "applovin");
+  EXPECT_EQ(rewarded->displayers()[0]->NetworkName(), "applovin");
+  EXPECT_EQ(rewarded->displayers()[1]->NetworkName(), "engine");
   EXPECT_EQ(Ads::GetAdsNetworkConfig(AdsNetworkID::IRONSRC)->enabled, false);
-  EXPECT_FALSE(Ads::GetAdsNetworkConfig(AdsNetworkID::ENGINE).has_value());
+  EXPECT_FALSE(Ads::GetAdsNetworkConfig(AdsNetworkID::FB_INSTANT).has_value());
   EXPECT_FALSE(Ads::IsAvailable(AdsType::REWARDED)) << "nothing loaded yet";
   EXPECT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }, 1));
+}
+
+TEST_F(AdsTest, TheShippedConfigurationBuildsEveryAdapterAndItsWaterfalls) {
+  Sim("ironsrc", AdFormat::Rewarded).fill = false;
+  Ads::Init();  // the ThirdPartyConfig asset as shipped
+  EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
+  ASSERT_EQ(Ads::Ins()->adsNetworks.size(), 3u);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[0].first, AdsNetworkID::IRONSRC);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[1].first, AdsNetworkID::APPLOVIN);
+  EXPECT_EQ(Ads::Ins()->adsNetworks[2].first, AdsNetworkID::ADMOB);
+  auto names = [](AdsType type) {
+    std::vector<std::string> out;
+    for (const auto& d : Ads::GetAdsController(type)->displayers()) out.push_back(d->NetworkName());
+    return out;
+  };
+  EXPECT_EQ(names(AdsType::REWARDED), (std::vector<std::string>{"ironsrc", "applovin"}));
+  EXPECT_EQ(names(AdsType::INTERSTITIAL), (std::vector<std::string>{"applovin", "ironsrc"}));
+  EXPECT_EQ(names(AdsType::APP_OPEN), std::vector<std::string>{"admob"});
+  EXPECT_EQ(Ads::GetAdsController(AdsType::BANNER), nullptr) << "the game asks for no banner";
+  ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED) && Ads::IsAvailable(AdsType::INTERSTITIAL); }, 3));
+  // ironSource's interstitial bids through Amazon with the shipped slot.
+  ASSERT_FALSE(platform::AmazonAds::Requests().empty());
+  EXPECT_EQ(platform::AmazonAds::Requests()[0].slotId, "lumeravox-aps-interstitial");
+  EXPECT_EQ(platform::AmazonAds::settings().appKey, "lumeravox-aps");
+  // ironSource has no rewarded video: MAX serves the rewarded ad.
+  std::vector<bool> results;
+  Ads::ShowRewardAds([&](bool r) { results.push_back(r); });
+  ASSERT_TRUE(AdvanceUntil(AdOnScreen, 1));
+  EXPECT_EQ(NetworkOnScreen(), "applovin");
+  ASSERT_TRUE(ClickClose());
+  EXPECT_EQ(results, std::vector<bool>{true});
+  ASSERT_TRUE(AdvanceUntil([] { return platform::AdmobBridge::AppOpen() != nullptr; }, 1)) << "the bridge has its app-open unit";
+  EXPECT_EQ(platform::AdmobBridge::AppOpen()->adUnit(), "lumeravox-app-open");
 }
 
 TEST_F(AdsTest, WithAdsOffNothingIsBuiltAndEveryRequestIsRefused) {
@@ -92,16 +131,17 @@ TEST_F(AdsTest, WithAdsOffNothingIsBuiltAndEveryRequestIsRefused) {
 TEST_F(AdsTest, LowestOrderWithAnAdShowsAndNoFillFallsThroughAndRetriesInRealTime) {
   Sim("applovin", AdFormat::Rewarded).fill = false;
   Sim("applovin", AdFormat::Rewarded).loadSeconds = 0.5;
-  Init(AdsSection({"ADMOB", "APPLOVIN"},
-                  {AdsFormat("REWARDED", {{"ADMOB", 2, "admob-r"}, {"APPLOVIN", 1, "max-r"}})}, {{"adsReloadInterval", 3}}));
+  Init(AdsSection({"IRONSRC", "APPLOVIN"},
+                  {AdsFormat("REWARDED", {{"IRONSRC", 2, "is-r"}, {"APPLOVIN", 1, "max-r"}})}, {{"adsReloadInterval", 3}}));
   auto* controller = Ads::GetAdsController(AdsType::REWARDED);
   ASSERT_EQ(controller->displayers().size(), 2u);
   EXPECT_EQ(controller->displayers()[0]->NetworkName(), "applovin") << "sorted by order";
-  auto& maxUnit = static_cast<zelko::ads::SimulatedFullScreenAd*>(controller->displayers()[0].get())->unit();
   platform::Time::set_timeScale(0);
   const size_t mark = Mark();
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }));
-  EXPECT_EQ(controller->AvailableDisplayer()->NetworkName(), "admob");
+  EXPECT_EQ(controller->AvailableDisplayer()->NetworkName(), "ironsrc");
+  ASSERT_NE(platform::MaxSdk::Unit(AdFormat::Rewarded, "max-r"), nullptr);
+  auto& maxUnit = *platform::MaxSdk::Unit(AdFormat::Rewarded, "max-r");
   EXPECT_EQ(Count(TrackedSince(mark), "rewarded_load_fail"), 1);
   EXPECT_EQ(Count(TrackedSince(mark), "rewarded_load"), 1);
   // The failed load is tried again after the reload interval of real time, the time scale at 0.
@@ -123,8 +163,10 @@ TEST_F(AdsTest, LowestOrderWithAnAdShowsAndNoFillFallsThroughAndRetriesInRealTim
   std::vector<bool> results;
   Ads::ShowRewardAds([&](bool r) { results.push_back(r); });
   ASSERT_TRUE(AdvanceUntil(AdOnScreen));
-  EXPECT_EQ(NetworkOnScreen(), "admob");
+  EXPECT_EQ(NetworkOnScreen(), "ironsrc");
+  EXPECT_EQ(platform::IronSourceAgent::Agent().lastRewardedPlacement(), "is-r");
   ASSERT_TRUE(ClickClose());
+  ASSERT_TRUE(AdvanceUntil([&] { return !results.empty(); }, 1));
   EXPECT_EQ(results, std::vector<bool>{true});
   Sim("applovin", AdFormat::Rewarded).fill = true;
   ASSERT_TRUE(AdvanceUntil([&] { return maxUnit.IsReady(); }, 5));
@@ -234,8 +276,8 @@ TEST_F(AdsTest, ShowCountersSendTheNumberedReportFromTheSecondToTheTenthAd) {
   auto shown = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.name == "rewarded"; });
   ASSERT_NE(shown, events.end());
   EXPECT_EQ(shown->parameters.at("action"), "after_game");
-  EXPECT_EQ(shown->parameters.at("ad_network"), "admob");
-  EXPECT_EQ(shown->parameters.at("placement"), "admob-rewarded");
+  EXPECT_EQ(shown->parameters.at("ad_network"), "applovin");
+  EXPECT_EQ(shown->parameters.at("placement"), "max-rewarded");
 }
 
 TEST_F(AdsTest, CountersGoOnFromTheStoredValue) {
@@ -317,25 +359,25 @@ TEST_F(AdsTest, RewardedCompletionCarriesTheRewardAndRunsOnce) {
   EXPECT_TRUE(Ads::IsShowing(AdsType::REWARDED));
   ASSERT_TRUE(ClickClose());
   EXPECT_EQ(calls, std::vector<std::string>{"second true"});
-  EXPECT_EQ(events, std::vector<std::string>{"completed admob"});
+  EXPECT_EQ(events, std::vector<std::string>{"completed applovin"});
   // A second report for the same format, or one for a format nobody asked, calls nothing.
   Ads::UpdateShowAdsComplete(AdsType::REWARDED, true);
   Ads::UpdateShowAdsComplete(AdsType::INTERSTITIAL, true);
   EXPECT_EQ(calls.size(), 1u);
 
   // Closed without the reward.
-  Sim("admob", AdFormat::Rewarded).earnReward = false;
+  Sim("applovin", AdFormat::Rewarded).earnReward = false;
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }));
   Ads::ShowRewardAds([&](bool r) { calls.push_back(std::string("third ") + (r ? "true" : "false")); });
   ASSERT_TRUE(AdvanceUntil(AdOnScreen));
   Ads::UpdateShowAdsComplete(AdsType::RWD_INTER, true);
   ASSERT_TRUE(ClickClose());
   EXPECT_EQ(calls, (std::vector<std::string>{"second true", "third false"}));
-  EXPECT_EQ(events, (std::vector<std::string>{"completed admob", "canceled admob"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"completed applovin", "canceled applovin"}));
 }
 
 TEST_F(AdsTest, RewardedRequestWithoutAnAdCompletesWithFalse) {
-  Sim("admob", AdFormat::Rewarded).fill = false;
+  Sim("applovin", AdFormat::Rewarded).fill = false;
   Init(FullScreenFormats());
   Advance(1);
   const size_t mark = Mark();
@@ -350,7 +392,7 @@ TEST_F(AdsTest, RewardedRequestWithoutAnAdCompletesWithFalse) {
 }
 
 TEST_F(AdsTest, AShowThatFailsReportsFalseAndFreesTheFormat) {
-  Sim("admob", AdFormat::Rewarded).showFails = true;
+  Sim("applovin", AdFormat::Rewarded).showFails = true;
   Init(FullScreenFormats());
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }));
   std::vector<bool> results;
@@ -363,10 +405,10 @@ TEST_F(AdsTest, AShowThatFailsReportsFalseAndFreesTheFormat) {
 
 TEST_F(AdsTest, AShownAdThatNeverReportsItsEndIsTreatedAsClosed) {
   Ads::ShowTimeout = 30;
-  auto& broken = Sim("admob", AdFormat::Rewarded);
+  auto& broken = Sim("ironsrc", AdFormat::Rewarded);
   broken.reportsClose = false;
   broken.closeAfter = 5;
-  Init(AdsSection({"ADMOB", "APPLOVIN"}, {AdsFormat("REWARDED", {{"ADMOB", 1, "a"}, {"APPLOVIN", 2, "b"}})}));
+  Init(AdsSection({"IRONSRC", "APPLOVIN"}, {AdsFormat("REWARDED", {{"IRONSRC", 1, "a"}, {"APPLOVIN", 2, "b"}})}));
   ASSERT_TRUE(AdvanceUntil([] {
     auto* c = Ads::GetAdsController(AdsType::REWARDED);
     return c->displayers()[0]->Available() && c->displayers()[1]->Available();
@@ -374,7 +416,7 @@ TEST_F(AdsTest, AShownAdThatNeverReportsItsEndIsTreatedAsClosed) {
   std::vector<bool> results;
   Ads::ShowRewardAds([&](bool r) { results.push_back(r); });
   ASSERT_TRUE(AdvanceUntil(AdOnScreen));
-  EXPECT_EQ(NetworkOnScreen(), "admob");
+  EXPECT_EQ(NetworkOnScreen(), "ironsrc");
   Advance(20);
   EXPECT_FALSE(AdOnScreen()) << "the ad went away";
   EXPECT_TRUE(Ads::IsShowing(AdsType::REWARDED)) << "but its end was never reported";
@@ -384,7 +426,7 @@ TEST_F(AdsTest, AShownAdThatNeverReportsItsEndIsTreatedAsClosed) {
   Advance(10.5);
   EXPECT_FALSE(Ads::IsShowing(AdsType::REWARDED));
   EXPECT_EQ(results, std::vector<bool>{false}) << "no reward was reported";
-  EXPECT_TRUE(log_.Contains("REWARDED: the ad of admob did not report its end within 30 s; treated as closed"));
+  EXPECT_TRUE(log_.Contains("REWARDED: the ad of ironsrc did not report its end within 30 s; treated as closed"));
   ASSERT_TRUE(AdvanceUntil([] { return platform::Time::timeScale() == 1; }, 0.2));
   // The format takes requests again.
   Ads::ShowRewardAds([&](bool r) { results.push_back(r); });
@@ -397,15 +439,20 @@ TEST_F(AdsTest, AShownAdThatNeverReportsItsEndIsTreatedAsClosed) {
 // ---- banner ----
 
 TEST_F(AdsTest, BannerOfLowerOrderReplacesTheOneOnScreenWhenItLoads) {
-  Sim("admob", AdFormat::Banner).loadSeconds = 2;
+  platform::Screen::SetDpi(160);  // a density-independent pixel is a pixel
+  Sim("ironsrc", AdFormat::Banner).loadSeconds = 2;
   Sim("applovin", AdFormat::Banner).loadSeconds = 0.5;
-  Init(AdsSection({"ADMOB", "APPLOVIN"}, {AdsFormat("BANNER", {{"ADMOB", 1, "a"}, {"APPLOVIN", 2, "b"}})}));
+  Init(AdsSection({"IRONSRC", "APPLOVIN"}, {AdsFormat("BANNER", {{"IRONSRC", 1, "a"}, {"APPLOVIN", 2, "b"}})}));
   std::vector<bool> visibility;
   auto connection = Ads::onBannerVisibilityChanged.Connect([&](bool v) { visibility.push_back(v); });
   auto* banner = static_cast<zelko::ads::BannerController*>(Ads::GetAdsController(AdsType::BANNER));
-  auto* admob = banner->displayers()[0].get();
+  auto* ironSource = banner->displayers()[0].get();
   auto* max = banner->displayers()[1].get();
+  EXPECT_EQ(static_cast<zelko::ads::AdsDisplayer*>(banner->IronSourceBanner()), ironSource);
   Advance(0.1);
+  auto* maxUnit = platform::MaxSdk::Unit(AdFormat::Banner, "b");
+  ASSERT_NE(maxUnit, nullptr) << "MAX loads its banner once the SDK has started";
+  EXPECT_EQ(platform::IronSourceAgent::Agent().bannerLoads().size(), 0u) << "ironSource loads when a banner is wanted";
   const size_t mark = Mark();
   Ads::ShowBanner();
   EXPECT_EQ(Count(TrackedSince(mark), "banner_no_fill"), 1);
@@ -413,16 +460,16 @@ TEST_F(AdsTest, BannerOfLowerOrderReplacesTheOneOnScreenWhenItLoads) {
   EXPECT_EQ(Ads::BannerSize(), 0);
   ASSERT_TRUE(AdvanceUntil([&] { return banner->current() == max; }, 1));
   EXPECT_EQ(visibility, std::vector<bool>{true});
-  ASSERT_TRUE(AdvanceUntil([&] { return banner->current() == admob; }, 3));
-  EXPECT_FALSE(static_cast<zelko::ads::SimulatedBanner*>(max)->unit().IsShowing());
+  ASSERT_TRUE(AdvanceUntil([&] { return banner->current() == ironSource; }, 3));
+  EXPECT_FALSE(maxUnit->IsShowing());
   Advance(0.1);
   EXPECT_EQ(visibility, (std::vector<bool>{true, true}));
   EXPECT_EQ(Count(TrackedSince(mark), "banner"), 2);
   EXPECT_EQ(Ads::BannerSize(), 50);
   // A reload of the banner on screen changes nothing.
-  admob->Load();
+  ironSource->Load();
   Advance(3);
-  EXPECT_EQ(banner->current(), admob);
+  EXPECT_EQ(banner->current(), ironSource);
   EXPECT_EQ(visibility.size(), 2u);
 
   Ads::HideBanner();
@@ -431,10 +478,11 @@ TEST_F(AdsTest, BannerOfLowerOrderReplacesTheOneOnScreenWhenItLoads) {
   Advance(0.1);
   EXPECT_EQ(Ads::BannerSize(), 0);
   // A banner that loads while none is wanted stays hidden.
-  max->Load();
-  Advance(1);
+  ironSource->Load();
+  Advance(2.5);
   EXPECT_EQ(banner->current(), nullptr);
-  EXPECT_FALSE(static_cast<zelko::ads::SimulatedBanner*>(max)->unit().IsShowing());
+  EXPECT_FALSE(platform::IronSourceAgent::Agent().unit("banner")->IsShowing());
+  EXPECT_FALSE(maxUnit->IsShowing());
   EXPECT_EQ(visibility.size(), 3u);
 }
 
@@ -445,6 +493,9 @@ TEST_F(AdsTest, OneNativeAdOfEachSizeAtATime) {
   int loads = 0;
   Ads::Subscribe(AdsType::NATIVE, this, [&](Ads*) { ++loads; }, false);
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsNativeAdsReady(NativeAdsType::SMALL) && Ads::IsNativeAdsReady(NativeAdsType::MEDIUM); }));
+  // The bridge's load messages reach the main thread a frame after it has the ads.
+  ASSERT_TRUE(AdvanceUntil([&] { return loads == 2; }, 0.1));
+  Advance(1);
   EXPECT_EQ(loads, 2);
   auto* controller = Ads::GetAdsController(AdsType::NATIVE);
   int shows = 0, hides = 0;
@@ -502,17 +553,15 @@ TEST_F(AdsTest, ObserversHearLoadsOfTheirFormatAndScopelessSwitches) {
 // ---- app open ----
 
 TEST_F(AdsTest, AppOpenAdsAreOffWhileAnotherFullScreenAdShows) {
-  std::vector<std::string> bridge;
-  platform::JavaClasses::Register(zelko::ads::AppOpenAd::kBridgeClass, "SetAppOpenAdsDisplayable",
-                                  [&](const platform::JavaClasses::Args& args) {
-                                    bridge.push_back("displayable " + std::to_string(std::any_cast<int>(args.at(0))));
-                                    return std::any();
-                                  });
-  platform::JavaClasses::Register(zelko::ads::AppOpenAd::kBridgeClass, "UpdateAppOpenAdsTime",
-                                  [&](const platform::JavaClasses::Args&) {
-                                    bridge.push_back("wait");
-                                    return std::any();
-                                  });
+  // What the AdMob bridge is told of its app-open ads.
+  auto bridge = [] {
+    std::vector<std::string> calls;
+    for (const auto& call : platform::AdmobBridge::Calls()) {
+      if (call.method == "SetAppOpenAdsDisplayable") calls.push_back("displayable " + call.args.at(0));
+      if (call.method == "UpdateAppOpenAdsTime") calls.push_back("wait");
+    }
+    return calls;
+  };
   auto section = FullScreenFormats({{"skipAds", false}});
   section["android"]["formats"].push_back(AdsFormat("APP_OPEN", {}));
   Init(section);
@@ -521,10 +570,11 @@ TEST_F(AdsTest, AppOpenAdsAreOffWhileAnotherFullScreenAdShows) {
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }));
   Ads::ShowRewardAds([](bool) {});
   EXPECT_FALSE(appOpen->Displayable());
+  EXPECT_FALSE(platform::AdmobBridge::AppOpenDisplayable());
   ASSERT_TRUE(AdvanceUntil(AdOnScreen));
   ASSERT_TRUE(ClickClose());
   EXPECT_TRUE(appOpen->Displayable());
-  EXPECT_EQ(bridge, (std::vector<std::string>{"displayable 0", "displayable 1"})) << "the wait restarts only with skipAds";
+  EXPECT_EQ(bridge(), (std::vector<std::string>{"displayable 0", "displayable 1"})) << "the wait restarts only with skipAds";
   ASSERT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::INTERSTITIAL); }));
   Ads::AppOpenAdSkipEnabled = true;
   Ads::ShowInterstitial();
@@ -532,10 +582,9 @@ TEST_F(AdsTest, AppOpenAdsAreOffWhileAnotherFullScreenAdShows) {
   ASSERT_TRUE(AdvanceUntil(AdOnScreen));
   ASSERT_TRUE(ClickClose());
   EXPECT_TRUE(appOpen->Displayable());
-  EXPECT_EQ(bridge, (std::vector<std::string>{"displayable 0", "displayable 1", "displayable 0", "wait", "displayable 1",
-                                              "wait"}));
-  platform::JavaClasses::Unregister(zelko::ads::AppOpenAd::kBridgeClass, "SetAppOpenAdsDisplayable");
-  platform::JavaClasses::Unregister(zelko::ads::AppOpenAd::kBridgeClass, "UpdateAppOpenAdsTime");
+  EXPECT_TRUE(platform::AdmobBridge::AppOpenDisplayable());
+  EXPECT_EQ(bridge(), (std::vector<std::string>{"displayable 0", "displayable 1", "displayable 0", "wait", "displayable 1",
+                                                "wait"}));
 }
 
 TEST_F(AdsTest, AppOpenListedFirstFollowsNothing) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -458,6 +460,40 @@ TEST_F(IAPManagerTest, AFailedPurchaseLogsTheStoresCodeAndDescription) {
   EXPECT_TRUE(Logged("Store specific error code: ERROR"));
   EXPECT_TRUE(Logged("Purchase failure description message: card declined"));
   EXPECT_EQ(listener_.heard.back(), "failed p10 PaymentDeclined");
+}
+
+TEST_F(IAPManagerTest, APaymentThatCanNotBeRecordedIsNotTakenAndFailsThePurchase) {
+  auto& m = Start();
+  const double before = Coins();
+  // The ledger can not be written (a full disk, a read-only folder): here a folder stands in its way.
+  std::filesystem::create_directory(dir_.path() / "local_store_ledger.json");
+  m.DoPurchase(Store().Find(10));
+  LocalStore::Confirm();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"begin", "failed p10 PurchasingUnavailable"}));
+  EXPECT_FALSE(m.PurchaseInProgress());
+  EXPECT_EQ(Coins(), before);
+  EXPECT_EQ(Revenues(), 0);
+  ASSERT_TRUE(LocalStore::LastPurchaseFailureDescription().has_value());
+  EXPECT_EQ(LocalStore::LastPurchaseFailureDescription()->message, "the payment could not be recorded");
+}
+
+TEST_F(IAPManagerTest, ADamagedLedgerIsKeptAsideAndTheNextPurchaseIsGrantedAsAnyOther) {
+  auto& m = Start();
+  const double before = Coins();
+  m.DoPurchase(Store().Find(10));
+  LocalStore::Confirm();
+  EXPECT_EQ(Coins(), before + 200);
+  std::ofstream(dir_.path() / "local_store_ledger.json", std::ios::trunc) << "{\"next\": 1, \"transac";
+  Restart();
+  listener_.heard.clear();
+  auto& again = Start();
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "local_store_ledger.json.damaged-1"));
+  // A new transaction never takes the id of one granted before the damage.
+  again.DoPurchase(Store().Find(10));
+  LocalStore::Confirm();
+  EXPECT_EQ(listener_.heard, (std::vector<std::string>{"begin", "completed p10"}));
+  EXPECT_FALSE(again.PurchaseInProgress());
+  EXPECT_EQ(Coins(), before + 300);
 }
 
 }  // namespace

@@ -38,14 +38,14 @@ class PlatformServicesTest : public test_support::EngineTest {
 
 TEST_F(PlatformServicesTest, TextArraysBecomeJavaStringArraysInTheCallersList) {
   std::vector<std::any> received;
-  JavaClasses::Register("com.zerori.ConsentInfoUpdator", "UpdateConsentInfo", [&](const JavaClasses::Args& args) {
+  JavaClasses::Register("com.zerori.ArrayProbe", "Take", [&](const JavaClasses::Args& args) {
     received = args;
     return std::any{};
   });
   const int handles = platform::AndroidJavaClass::OpenHandles();
   JavaClasses::Args args{std::string("pub-1"), std::vector<std::string>{"TEST-DEVICE-A", "TEST-DEVICE-B"}, true};
-  AndroidUtil::CallJavaStaticMethod("com.zerori.ConsentInfoUpdator", "UpdateConsentInfo", args);
-  JavaClasses::Unregister("com.zerori.ConsentInfoUpdator", "UpdateConsentInfo");
+  AndroidUtil::CallJavaStaticMethod("com.zerori.ArrayProbe", "Take", args);
+  JavaClasses::Unregister("com.zerori.ArrayProbe", "Take");
 
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(std::any_cast<std::string>(received[0]), "pub-1");

@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "platform/DateTime.h"
@@ -184,6 +186,40 @@ TEST_F(FirebaseTest, TheDependencyCheckAnswersOnAWorkerThread) {
   Advance(2);
   EXPECT_EQ(fb::FirebaseApp::ChecksRunning(), 0);
   EXPECT_FALSE(late.load());
+}
+
+TEST_F(FirebaseTest, EveryCheckIsAnsweredByOneWorkerAndNoneAnswersAfterAReset) {
+  std::mutex mutex;
+  std::set<std::thread::id> answeredOn;
+  std::atomic<int> answered{0};
+  for (int i = 0; i < 50; ++i)
+    fb::FirebaseApp::CheckAndFixDependencies([&](fb::DependencyStatus, const std::string&) {
+      std::lock_guard lock(mutex);
+      answeredOn.insert(std::this_thread::get_id());
+      ++answered;
+    });
+  ASSERT_TRUE(test_support::StepUntil([&] { return answered.load() == 50; }));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(answeredOn.size(), 1u) << "one worker, not a thread per start";
+    EXPECT_EQ(answeredOn.count(std::this_thread::get_id()), 0u);
+  }
+
+  // Resets that meet the answers: an answer is given before its run's reset ends, or never.
+  std::atomic<int> run{0};
+  std::atomic<int> late{0};
+  for (int i = 0; i < 200; ++i) {
+    fb::FirebaseApp::CheckAndFixDependencies([&, i](fb::DependencyStatus, const std::string&) {
+      // An answer that takes a moment, so the reset often finds one under way.
+      for (volatile int spin = 0; spin < 2000; spin = spin + 1) {
+      }
+      if (run.load() != i) ++late;
+    });
+    platform::Application::Reset();
+    run = i + 1;
+    EXPECT_EQ(fb::FirebaseApp::ChecksRunning(), 0);
+  }
+  EXPECT_EQ(late.load(), 0);
 }
 
 TEST_F(FirebaseTest, MessagingLinksAndInstallations) {

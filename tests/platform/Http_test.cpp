@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Application.h"
 #include "support/EngineFixture.h"
@@ -15,6 +18,15 @@ using namespace platform;
 namespace {
 
 class HttpTest : public test_support::EngineTest {};
+
+// Threads of this process now.
+int ProcessThreads() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("Threads:", 0) == 0) return std::stoi(line.substr(8));
+  return -1;
+}
 
 TEST_F(HttpTest, RepliesComeBackToTheMainThread) {
   test_support::LoopbackServer server([](const std::string& path) {
@@ -87,6 +99,49 @@ TEST_F(HttpTest, AResetAbortsRequestsInFlight) {
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_FALSE(continued);
   EXPECT_FALSE(task.IsCompleted());
+}
+
+TEST_F(HttpTest, AServiceThatNeverAnswersCostsABoundedPoolAndEveryRequestEndsWithItsTimeOut) {
+  test_support::SilentServer silent;
+  Http::SetPool({8, 0.2});
+  const int others = ProcessThreads() - Http::Threads();
+  ASSERT_GT(others, 0);
+  std::vector<Task<HttpResponse>> requests;
+  for (int i = 0; i < 200; ++i) requests.push_back(Http::Get(silent.Url("/never/" + std::to_string(i)), 0.5));
+  int most = 0;
+  ASSERT_TRUE(test_support::StepWithoutTimeUntil([&] {
+    most = std::max(most, ProcessThreads());
+    for (const auto& r : requests)
+      if (!r.IsCompleted()) return false;
+    return true;
+  }));
+  EXPECT_LE(most - others, 8 + 1) << "the workers and the queue's clock";
+  for (const auto& r : requests) {
+    const HttpResponse response = r.Result();
+    EXPECT_TRUE(response.isConnectionError());
+    EXPECT_NE(response.error.find("timed out"), std::string::npos) << response.error;
+  }
+  EXPECT_EQ(Http::InFlight(), 0);
+  // Idle workers go.
+  ASSERT_TRUE(test_support::StepWithoutTimeUntil([] { return Http::Threads() == 0; }));
+  EXPECT_TRUE(test_support::StepWithoutTimeUntil([&] { return ProcessThreads() <= others; }));
+}
+
+TEST_F(HttpTest, ARequestWaitingForAWorkerEndsByItsOwnTimeOut) {
+  test_support::SilentServer silent;
+  Http::SetPool({1, 10});
+  auto slow = Http::Get(silent.Url("/slow"), 20);
+  auto queued = Http::Get(silent.Url("/queued"), 0.2);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(test_support::StepWithoutTimeUntil([&] { return queued.IsCompleted(); }));
+  const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_LT(waited, 5.0);
+  EXPECT_FALSE(slow.IsCompleted()) << "the only worker is still on the first";
+  EXPECT_NE(queued.Result().error.find("timed out"), std::string::npos) << queued.Result().error;
+  EXPECT_EQ(Http::InFlight(), 1);
+  Application::Reset();
+  EXPECT_EQ(Http::InFlight(), 0);
+  EXPECT_EQ(Http::Pool().workers, HttpPool().workers) << "a reset puts the defaults back";
 }
 
 }  // namespace

@@ -11,9 +11,12 @@
 #include "core/util/TickInterval.h"
 #include "definitions/IAPPackageAsset.h"
 #include "monetization/iap/IAPTriggerController.h"
+#include "core/config/GlobalConfig.h"
 #include "platform/Application.h"
+#include "platform/GameObject.h"
 #include "player/QuestFixture.h"
 #include "player/UserCurrency.h"
+#include "player/SynchronizableTime.h"
 #include "player/UserData.h"
 
 namespace core_test {
@@ -150,6 +153,72 @@ TEST_F(CoreHandlerTest, APassAskedForDuringAPassRunsOnceAfterIt) {
   // And the next request starts a pass of its own.
   Login(core);
   EXPECT_EQ(logins, (std::vector<bool>{true, false, false}));
+}
+
+// A boot step's stand-in: its routine asks for a login pass and waits for it.
+class LoginAsker : public platform::Component {
+ public:
+  bool resumed = false;
+  void Ask(CoreHandler& core) {
+    StartCoroutine([this, &core]() -> platform::Task<void> {
+      co_await core.DoLogin();
+      resumed = true;
+    });
+  }
+};
+
+TEST_F(CoreHandlerTest, APassWhoseAskerGoesWhileTheServerIsAskedEndsAndLaterPassesRun) {
+  // Server dates on: every pass first asks the server for its reset times, and the test answers.
+  auto profile = std::make_shared<zelko::ProfileConfig>("Test");
+  profile->syncDate = true;
+  zelko::GlobalConfig::Ins()->SelectedProfile = profile;
+  std::vector<platform::TaskCompletionSource<std::unordered_map<int32_t, double>>> asked;
+  zelko::SynchronizableTime::ServerTimers timers;
+  timers.gets = [&](std::string) {
+    asked.emplace_back();
+    return asked.back().Task();
+  };
+  // Timers the player data pushes or reads end a day from now.
+  timers.get = [](std::string, int32_t) { return platform::Task<double>::FromResult(86400); };
+  timers.pushSeconds = timers.pushDays = timers.pushWeek = timers.pushMonth = [](std::string, int32_t, int32_t) {
+    return platform::Task<double>::FromResult(86400);
+  };
+  zelko::SynchronizableTime::SetServerTimers(timers);
+  struct Restore {
+    ~Restore() { zelko::SynchronizableTime::SetServerTimers({}); }
+  } restore;
+
+  auto& core = Boot();
+  struct Case {
+    const char* what;
+    bool answered;  // else the server's answer is dropped: the pass can never go on
+  };
+  for (const Case c : {Case{"the server answers after the asker went", true}, Case{"no answer ever comes", false}}) {
+    SCOPED_TRACE(c.what);
+    const size_t before = logins.size();
+    auto* object = platform::GameObject::Create("BootStep");
+    auto* asker = object->AddComponent<LoginAsker>();
+    asker->Ask(core);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(core.LoginRunning());
+    platform::DestroyImmediate(object);
+    if (c.answered)
+      asked.back().SetResult();
+    asked.clear();  // the unanswered one is dropped here
+    Step();
+    EXPECT_FALSE(core.LoginRunning());
+    EXPECT_EQ(logins.size(), before + (c.answered ? 1 : 0));
+
+    // The next pass is not kept waiting behind the one that went.
+    auto next = core.DoLogin();
+    ASSERT_EQ(asked.size(), 1u);
+    asked.back().SetResult();
+    asked.clear();
+    ASSERT_TRUE(next.IsCompleted());
+    next.Result();
+    EXPECT_EQ(logins.size(), before + (c.answered ? 2 : 1));
+    EXPECT_FALSE(core.LoginRunning());
+  }
 }
 
 TEST_F(CoreHandlerTest, TheTickRefillsCurrenciesAndSendsCloudUpdatesOnlyWithRemoteStorage) {

@@ -29,8 +29,9 @@ using zelko::PeriodType;
 using zelko::SyncDate;
 using zelko::SynchronizableTime;
 
-// Answers from the test; every call is recorded as "Get 5", "PushDays 5 1" ...
-class FakeServer : public SyncDate::Server {
+// Answers from the test in place of the server's timers; every call is recorded as "Get 5",
+// "PushDays 5 1" ...
+class FakeServer : public std::enable_shared_from_this<FakeServer> {
  public:
   std::vector<std::string> calls;
   double answer = 0;
@@ -39,26 +40,25 @@ class FakeServer : public SyncDate::Server {
   // When set, answers wait for the test.
   std::vector<platform::TaskCompletionSource<double>>* pending = nullptr;
 
-  platform::Task<SyncDate::SecondsMap> Gets(std::string key) override {
+  SynchronizableTime::ServerTimers Timers() {
+    auto self = shared_from_this();
+    return {[self](std::string key) { return self->Gets(std::move(key)); },
+            [self](std::string, int32_t id) { return self->Answer("Get " + std::to_string(id)); },
+            [self](std::string, int32_t id, int32_t n) { return self->Answer(Call("PushSeconds", id, n)); },
+            [self](std::string, int32_t id, int32_t n) { return self->Answer(Call("PushDays", id, n)); },
+            [self](std::string, int32_t id, int32_t n) { return self->Answer(Call("PushWeek", id, n)); },
+            [self](std::string, int32_t id, int32_t n) { return self->Answer(Call("PushMonth", id, n)); }};
+  }
+
+ private:
+  static std::string Call(const char* name, int32_t id, int32_t n) {
+    return std::string(name) + " " + std::to_string(id) + " " + std::to_string(n);
+  }
+  platform::Task<SyncDate::SecondsMap> Gets(std::string key) {
     calls.push_back("Gets " + key);
     if (fail) throw std::runtime_error("HTTP ERROR 500");
     co_return times;
   }
-  platform::Task<double> Get(std::string key, int32_t id) override { return Answer("Get " + std::to_string(id)); }
-  platform::Task<double> PushSeconds(std::string key, int32_t id, int32_t n) override {
-    return Answer("PushSeconds " + std::to_string(id) + " " + std::to_string(n));
-  }
-  platform::Task<double> PushDays(std::string key, int32_t id, int32_t n) override {
-    return Answer("PushDays " + std::to_string(id) + " " + std::to_string(n));
-  }
-  platform::Task<double> PushWeek(std::string key, int32_t id, int32_t n) override {
-    return Answer("PushWeek " + std::to_string(id) + " " + std::to_string(n));
-  }
-  platform::Task<double> PushMonth(std::string key, int32_t id, int32_t n) override {
-    return Answer("PushMonth " + std::to_string(id) + " " + std::to_string(n));
-  }
-
- private:
   platform::Task<double> Answer(std::string call) {
     calls.push_back(std::move(call));
     if (fail) throw std::runtime_error("HTTP ERROR 500");
@@ -78,7 +78,11 @@ class ResetTimes : public test_support::EngineTest {
     Calendar::SetLocalOffset(TimeSpan(7, 0, 0));
     SetLocalNow(DateTime(2024, 3, 10, 12, 0, 0));
     server_ = std::make_shared<FakeServer>();
-    SyncDate::SetServer(server_);
+    online_ = SynchronizableTime::SetServerTimers(server_->Timers());
+  }
+  void TearDown() override {
+    SynchronizableTime::SetServerTimers(online_);
+    EngineTest::TearDown();
   }
   // The device clock stands at this local time, then runs with the engine's unscaled time.
   void SetLocalNow(DateTime local) {
@@ -101,6 +105,8 @@ class ResetTimes : public test_support::EngineTest {
   static DateTime Local(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) { return DateTime(y, mo, d, h, mi, s); }
 
   std::shared_ptr<FakeServer> server_;
+  // The timers of the online services, back after the test.
+  SynchronizableTime::ServerTimers online_;
 };
 
 TEST_F(ResetTimes, DeviceClockPeriods) {
@@ -259,19 +265,26 @@ TEST_F(ResetTimes, ServerPeriodsAreAnchoredOnTheDeviceClock) {
   EXPECT_LT(due.DiffSeconds(), 0) << "an answer of -1 is due at once";
 }
 
-TEST_F(ResetTimes, TheNeutralServerLeavesTimersDue) {
-  SyncDate::SetServer(nullptr);
+TEST_F(ResetTimes, TheLocalServerKeepsTheTimersOfThePlayer) {
+  // The online services' timers, served by this machine's cloud functions.
+  SynchronizableTime::SetServerTimers(online_);
   ServerDates(true);
   SynchronizableTime timer(3);
-  Done(timer.UpdateTimeByDay("p", 1));
-  EXPECT_EQ(timer.LocalTime(), Calendar::Now()) << "pushed days answer 0";
-  Done(timer.UpdateTimeByWeek("p", 1));
-  EXPECT_EQ(timer.LocalTime(), Calendar::Now().AddSeconds(-1)) << "a week answers -1";
+  auto update = timer.UpdateTimeBySecond("p", 600);
+  EXPECT_FALSE(update.IsCompleted()) << "a push waits for its batch";
+  platform::Application::Advance(0.2, 0.05);
+  Done(update);
+  EXPECT_NEAR(timer.DiffSeconds(), 600, 0.2);
+
   Done(SynchronizableTime::CacheTimes("p"));
-  SynchronizableTime unknown(4);
-  EXPECT_EQ(Done(unknown.GetTime("p")), Calendar::Today()) << "no timers come from the neutral server";
   platform::Application::Advance(6, 1);
-  EXPECT_EQ(Done(unknown.GetTime("p")), Calendar::Now().AddSeconds(-1));
+  SynchronizableTime again(3);
+  auto get = again.GetTime("p");
+  Done(get);
+  EXPECT_NEAR(again.DiffSeconds(), timer.DiffSeconds(), 1e-3) << "the server's end, asked again";
+
+  SynchronizableTime unknown(4);
+  EXPECT_EQ(Done(unknown.GetTime("p")), Calendar::Today()) << "a timer the server has not is due";
   EXPECT_TRUE(server_->calls.empty());
 }
 

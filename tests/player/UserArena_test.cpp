@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "online/RemoteDataManager.h"
-#include "online/SyncArena.h"
+#include "platform/firebase/FunctionsServer.h"
 #include "player/SeasonDesign.h"
 #include "player/UserData.h"
 
@@ -53,12 +53,18 @@ nlohmann::json Arena() {
   return asset;
 }
 
-class ServerArena : public zelko::SyncArena::Server {
+// Answers the season check in place of the online services' arena.
+class ServerArena : public std::enable_shared_from_this<ServerArena> {
  public:
   std::optional<zelko::ArenaInfo> answer;
   bool fail = false;
   int calls = 0;
-  platform::Task<std::optional<zelko::ArenaInfo>> GetArena() override {
+  UserArena::ServerArena Hook() {
+    return [self = shared_from_this()] { return self->GetArena(); };
+  }
+
+ private:
+  platform::Task<std::optional<zelko::ArenaInfo>> GetArena() {
     ++calls;
     if (fail) throw std::runtime_error("HTTP ERROR 503");
     co_return answer;
@@ -302,9 +308,14 @@ class ServerSeason : public UserArenaTest {
   void SetUp() override {
     UserArenaTest::SetUp();
     UseServerDates(true);
-    zelko::SyncArena::SetServer(server_);
+    online_ = UserArena::SetServerArena(server_->Hook());
+  }
+  void TearDown() override {
+    UserArena::SetServerArena(online_);
+    UserArenaTest::TearDown();
   }
   std::shared_ptr<ServerArena> server_ = std::make_shared<ServerArena>();
+  UserArena::ServerArena online_;
 };
 
 TEST_F(ServerSeason, ANewServerSeasonSetsTheLeagueRewardThenResetsThePass) {
@@ -364,14 +375,19 @@ TEST_F(ServerSeason, TheSameSeasonOnlyMovesItsEndAndNoAnswerOrAFailureChangesNot
   EXPECT_TRUE(log_.Contains("HTTP ERROR 503"));
 }
 
-TEST_F(ServerSeason, TheNeutralServerAnswersNothing) {
-  zelko::SyncArena::SetServer(nullptr);
-  auto answer = zelko::SyncArena::GetArena();
-  ASSERT_TRUE(answer.IsCompleted());
-  EXPECT_FALSE(answer.Result());
+TEST_F(ServerSeason, TheLocalServerGivesItsSeasonOnItsOwnClock) {
+  // The online services' arena, served by this machine's cloud function on a clock of its own.
+  UserArena::SetServerArena(online_);
+  const DateTime serverNow(2024, 3, 20, 6, 0, 0, platform::DateTimeKind::Utc);
+  platform::firebase::FunctionsServer::SetClock([serverNow] { return serverNow; });
+  platform::firebase::FunctionsServer::SetArenaSeasons(DateTime(2024, 1, 1, platform::DateTimeKind::Utc),
+                                                       platform::TimeSpan(7, 0, 0, 0));
   Season();
-  EXPECT_EQ(Pass().Level(), -1);
-  EXPECT_EQ(Pass().Season(), 0);
+  EXPECT_EQ(Pass().Season(), 12) << "the twelfth week since the first start";
+  const double left = (DateTime(2024, 3, 25, platform::DateTimeKind::Utc) - serverNow).TotalSeconds();
+  EXPECT_NEAR((Pass().nextSeasonTime - Calendar::Now()).TotalSeconds(), left, 1e-3)
+      << "counted from the device's now, whatever its date";
+  EXPECT_EQ(Pass().Level(), 1);
 }
 
 // --- the cloud mirror ---

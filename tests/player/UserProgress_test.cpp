@@ -199,8 +199,8 @@ TEST_F(UserProgressCloud, TheCreatedDocumentHoldsEveryTrackSoTheNextSyncChangesN
   EXPECT_TRUE(doc->requests.count("Progresses"));
   zelko::remotedata::RemoteDataManager::Update();
 
-  Restart();  // nothing was saved: a fresh record, filled from the document
-  ASSERT_TRUE(Track().canClaims.empty());
+  Restart();  // the claim was written when it was made; the rest comes from the document
+  ASSERT_EQ(Track().premiumClaimeds, (Ids{kL1}));
   Connect();
   EXPECT_TRUE(Track().PaidPremium());
   EXPECT_EQ(Track().canClaims, (Ids{kL1, kL2}));

@@ -9,6 +9,7 @@
 
 #include "platform/Random.h"
 #include "player/CoreHandler.h"
+#include "player/GrantJournal.h"
 #include "player/QuestFixture.h"
 #include "player/UserData.h"
 
@@ -503,8 +504,9 @@ TEST_F(QuestClaims, AGrantCutShortIsPaidOnceAtTheNextStart) {
   Restart();
   WriteDesign();
   test_support::LogCapture log;
-  EXPECT_TRUE(Live(1)->Claimed());  // loading pays what the claim owed
-  EXPECT_TRUE(log.Contains("Paying the reward of quest 1"));
+  EXPECT_TRUE(Live(1)->Claimed());
+  zelko::GrantJournal::ApplyOpen();  // what the start-up does once the player's data is in
+  EXPECT_TRUE(log.Contains("finishing quest 1"));
   EXPECT_EQ(Balance(), before + 10);
   EXPECT_FALSE(Quests().journal.Owes());
   Restart();

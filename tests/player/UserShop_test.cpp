@@ -7,12 +7,13 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "definitions/LayerAsset.h"
 #include "definitions/LayerHelper.h"
 #include "online/RemoteDataManager.h"
-#include "online/SyncDate.h"
+#include "player/SynchronizableTime.h"
 #include "platform/Random.h"
 #include "player/SeasonDesign.h"
 
@@ -116,17 +117,31 @@ Ids OfferIds(const std::vector<std::shared_ptr<ShopItem>>& offers) {
   return out;
 }
 
-// The server of the reset times: every timer is due until pushed, a push answers 900 s or fails.
-class TimerServer : public zelko::SyncDate::Server {
+// The server of the reset times: every timer is due until pushed, a push answers its seconds or fails.
+// It stands in for the online services' timers while it lives.
+class TimerServer {
  public:
   bool failPush = false;
   int pushes = 0;
-  platform::Task<double> Get(std::string, int32_t) override { co_return -1; }
-  platform::Task<double> PushSeconds(std::string, int32_t, int32_t seconds) override {
+
+  TimerServer() {
+    zelko::SynchronizableTime::ServerTimers timers;
+    timers.gets = [](std::string) -> platform::Task<std::unordered_map<int32_t, double>> { co_return std::unordered_map<int32_t, double>{}; };
+    timers.get = [](std::string, int32_t) -> platform::Task<double> { co_return -1; };
+    timers.pushSeconds = [this](std::string, int32_t, int32_t seconds) { return PushSeconds(seconds); };
+    online_ = zelko::SynchronizableTime::SetServerTimers(std::move(timers));
+  }
+  ~TimerServer() { zelko::SynchronizableTime::SetServerTimers(std::move(online_)); }
+  TimerServer(const TimerServer&) = delete;
+  TimerServer& operator=(const TimerServer&) = delete;
+
+ private:
+  platform::Task<double> PushSeconds(int32_t seconds) {
     ++pushes;
     if (failPush) throw std::runtime_error("HTTP ERROR 500");
     co_return seconds;
   }
+  zelko::SynchronizableTime::ServerTimers online_;
 };
 
 class UserShopTest : public SeasonTest {
@@ -246,7 +261,6 @@ TEST_F(UserShopTest, AShopRotatesAtTheFirstTickAfterItsPeriod) {
 TEST_F(UserShopTest, AFailedWaitForTheNextRotationLeavesTheShopAsItWasAndTheNextTickTriesAgain) {
   UseServerDates();
   auto server = std::make_shared<TimerServer>();
-  zelko::SyncDate::SetServer(server);
   ActivateLayer();
   Store().UpdateLogin();
   auto shop = Get(kFromLayer);

@@ -1,0 +1,80 @@
+#include "content/screens/ScreenKit.h"
+
+#include "content/SceneBuild.h"
+#include "platform/ui/Image.h"
+#include "ui/widgets/UISwitcher.h"
+#include "ui/widgets/UITab.h"
+
+namespace content::kit {
+
+platform::RectTransform* TopLeft(platform::GameObject* object, float left, float top, platform::Vector2 size) {
+  auto* rect = platform::RectTransform::Of(object);
+  rect->set_anchorMin({0, 1});
+  rect->set_anchorMax({0, 1});
+  rect->set_pivot({0, 1});
+  rect->set_sizeDelta(size);
+  rect->set_anchoredPosition({left, -top});
+  return rect;
+}
+
+platform::GameObject* Card(const std::string& name, platform::GameObject* parent, float top, float height,
+                           const std::string& title) {
+  auto* card = platform::GameObject::Create(name, parent);
+  auto* rect = platform::RectTransform::Of(card);
+  rect->set_anchorMin({0, 1});
+  rect->set_anchorMax({1, 1});
+  rect->set_pivot({0.5f, 1});
+  rect->set_sizeDelta({-2 * kMargin, height});
+  rect->set_anchoredPosition({0, -top});
+  AddImage(card, "w_card", {0.11f, 0.14f, 0.33f, 1});
+  Caption("Heading", card, 28, 14, {600, 48}, "<b>" + title + "</b>", 32, platform::TextAnchor::MiddleLeft, kGold);
+  return card;
+}
+
+platform::Text* Caption(const std::string& name, platform::GameObject* parent, float left, float top,
+                        platform::Vector2 size, const std::string& text, int fontSize, platform::TextAnchor alignment,
+                        platform::Color colour) {
+  auto* object = platform::GameObject::Create(name, parent);
+  TopLeft(object, left, top, size);
+  return AddText(object, text, fontSize, alignment, colour);
+}
+
+platform::Button* Pill(const std::string& name, platform::GameObject* parent, float left, float top,
+                       platform::Vector2 size, const std::string& label, std::function<void()> onClick,
+                       const std::string& sprite) {
+  auto* object = platform::GameObject::Create(name, parent);
+  TopLeft(object, left, top, size);
+  auto* image = AddImage(object, sprite);
+  auto* button = object->AddComponent<platform::Button>();
+  button->targetGraphic = platform::Ref<platform::Graphic>(image);
+  if (!label.empty())
+    AddText(Stretch("Label", object), label, 28, platform::TextAnchor::MiddleCenter, {0.12f, 0.1f, 0.05f, 1});
+  if (onClick) button->onClick.Add(std::move(onClick));
+  return button;
+}
+
+zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
+                          const std::string& label, UITabContent* panel, const std::string& sprite) {
+  auto* object = platform::GameObject::Create(name, labels);
+  TopLeft(object, left, 0, size);
+  auto* image = AddImage(object, sprite, {1, 1, 1, 0.001f});
+  auto* button = object->AddComponent<platform::Button>();
+  button->targetGraphic = platform::Ref<platform::Graphic>(image);
+  auto* item = object->AddComponent<zelko::UITabItem>();
+  item->button = platform::Ref<platform::Button>(button);
+  item->tabContent = platform::Ref<UITabContent>(panel);
+  if (!label.empty()) {
+    auto* text = Stretch("Label", object);
+    AddText(text, label, 30, platform::TextAnchor::MiddleCenter, kMuted);
+    auto* switcher = object->AddComponent<zelko::UISwitcher>();
+    auto* look = text->AddComponent<zelko::UISwitchTextTarget>();
+    // Dark on the gold cursor.
+    look->on = "<color=#1B1F3B><b>" + label + "</b></color>";
+    look->off = label;
+    switcher->targets.push_back(platform::Ref<zelko::UISwitchTarget>(look));
+    item->switcher = platform::Ref<zelko::UISwitcher>(switcher);
+  }
+  return item;
+}
+
+}  // namespace content::kit

@@ -1,0 +1,9 @@
+#include "online/AppleAuthUpdater.h"
+
+#include "online/SignInWithAppleHelper.h"
+
+namespace zelko {
+
+void AppleAuthUpdater::Update() { SignInWithAppleHelper::Update(); }
+
+}  // namespace zelko

@@ -1,0 +1,263 @@
+// The widget screens of the development list in a real window (under the private Xvfb server of
+// run-under-xvfb): each boots as the app's "--screen NAME" does, is used by clicks and drags at screen
+// points, and is kept as screenshots at 540 x 960, at 1080 x 1920 and in a landscape window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/ScreenList.h"
+#include "core/audio/SoundMixer.h"
+#include "platform/Localization.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/ui/Image.h"
+#include "player/UserData.h"
+#include "support/GameWindowFixture.h"
+#include "ui/widgets/FixContentSizeFitter.h"
+#include "ui/widgets/UILanguageScroller.h"
+#include "ui/widgets/UIPages.h"
+#include "ui/widgets/UISwitcher.h"
+#include "ui/widgets/UITab.h"
+
+using namespace platform;
+
+namespace desktop_test {
+namespace {
+
+const std::string kBody = "DevScreenCanvas/Column/Body/";
+
+class WidgetScreensTest : public GameWindowTest {
+ protected:
+  void TearDown() override {
+    content::ScreenList::Select("");
+    Localization::SetCurrentLanguage("English");
+    GameWindowTest::TearDown();
+  }
+  // Boots as the app does with --screen `name`, until the screen is shown; without `boot` the screen's
+  // scene is loaded at once (the screens here need nothing of the boot but the localisation tables).
+  void Open(const std::string& name, bool boot = false) {
+    ASSERT_TRUE(content::ScreenList::Select(name));
+    if (!boot) {
+      Localization::Initialize();
+      ASSERT_TRUE(SceneManager::LoadScene(content::ScreenList::kSceneName));
+      game_->StepFrames(3, kDt);
+      return;
+    }
+    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
+    ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
+                                 60, kDt))
+        << "the boot did not reach the screen";
+    game_->StepSeconds(1, kDt);
+  }
+  template <class T>
+  static T* Get(const std::string& path) {
+    auto* object = GameObject::Find(path);
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+  std::optional<Rect> At(const std::string& path) { return game_->ScreenRect(kBody + path); }
+  bool ClickPath(const std::string& path) {
+    return ClickWhenReachable(kBody + path, 5);
+  }
+  // Screenshots at the three window sizes; the window ends at 540 x 960 again.
+  void Shots(const std::string& name) {
+    EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
+    for (auto [w, h, tag] : {std::tuple{1080, 1920, "1080x1920"}, std::tuple{1280, 720, "landscape"}}) {
+      SDL_SetWindowSize(game_->window().window(), w, h);
+      ASSERT_TRUE(game_->StepUntil([w = w, h = h] { return Screen::width() == w && Screen::height() == h; }, 5))
+          << "no resize to " << tag;
+      game_->StepFrames(3);
+      EXPECT_FALSE(game_->Screenshot(name + "-" + tag).empty());
+    }
+    SDL_SetWindowSize(game_->window().window(), 540, 960);
+    ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 540; }, 5));
+    game_->StepFrames(3);
+  }
+  // The whole portrait column shows in the window.
+  void ExpectColumnInView() {
+    const auto column = game_->ScreenRect("DevScreenCanvas/Column");
+    ASSERT_TRUE(column);
+    EXPECT_GE(column->xMin(), -1);
+    EXPECT_LE(column->xMax(), Screen::width() + 1);
+    EXPECT_NEAR(column->height, Screen::height(), 1);
+  }
+};
+
+// Every screen of the list opens, builds without an error and draws something; screens that later
+// issues add are covered here from the day they are listed.
+TEST_F(WidgetScreensTest, EveryListedScreenOpens) {
+  for (const content::DevScreen& screen : content::ScreenList::All()) {
+    SCOPED_TRACE(screen.name);
+    log_.Clear();
+    Open(screen.name);
+    game_->StepFrames(5, kDt);
+    auto* body = GameObject::Find(kBody.substr(0, kBody.size() - 1));
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->children().empty());
+    EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
+    const auto frame = game_->Capture();
+    ASSERT_TRUE(frame);
+    EXPECT_GT(Summarize(*frame).colours, 20) << "not blank";
+    EXPECT_FALSE(game_->Screenshot("list-" + screen.name).empty());
+  }
+}
+
+TEST_F(WidgetScreensTest, Switchers) {
+  Open("switchers", true);
+  ExpectColumnInView();
+  auto* lamp = Get<zelko::UISwitcherButton>(kBody + "Lamp/LampSwitch");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_FALSE(lamp->On());
+  ASSERT_TRUE(ClickPath("Lamp/LampSwitch"));
+  EXPECT_TRUE(lamp->On());
+  EXPECT_EQ(Get<Image>(kBody + "Lamp/Bulb")->sprite(), "w_bulbOn");
+  EXPECT_EQ(Get<Text>(kBody + "Lamp/LampSwitch/State")->text(), "ON");
+
+  ASSERT_TRUE(ClickPath("Colours/Grid/Blue"));
+  EXPECT_EQ(Get<Text>(kBody + "Colours/Chosen")->text(), "Chosen: Blue");
+  EXPECT_FALSE(Get<zelko::UISwitcher>(kBody + "Colours/Grid/Green")->On()) << "one colour at a time";
+  const auto seventh = At("Colours/Grid/Violet"), middle = At("Colours/Grid/Orange");
+  ASSERT_TRUE(seventh && middle);
+  EXPECT_NEAR(seventh->center().x, middle->center().x, 1) << "the last row is centred under the middle column";
+
+  const float before = At("Note/NoteBox")->height;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ClickPath("Note/AddLine"));
+  game_->StepFrames(3);
+  EXPECT_GT(At("Note/NoteBox")->height, before + 50) << "the box grew with its text";
+  EXPECT_LT(At("Note/NoteBox")->yMin(), At("Note")->yMax());
+  EXPECT_GT(At("Note/NoteBox")->yMin(), At("Note")->yMin()) << "and stays inside its card";
+  Shots("screen-switchers");
+}
+
+TEST_F(WidgetScreensTest, TabsAndPages) {
+  Open("tabs");
+  const std::string boards = "Scroll/Content/Boards/Bar/";
+  auto* tab = Get<zelko::UITab>(kBody + boards.substr(0, boards.size() - 1));
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->CurrTabIndex(), 0);
+  ASSERT_TRUE(ClickPath(boards + "Labels/Weekly"));
+  EXPECT_EQ(tab->CurrTabIndex(), 1);
+  game_->StepSeconds(0.7, kDt);
+  EXPECT_NEAR(At(boards + "Cursor")->center().x, At(boards + "Labels/Weekly")->center().x, 1) << "the cursor glided over";
+
+  const std::string book = "Scroll/Content/Pages/Book";
+  auto* pages = Get<zelko::UIPages>(kBody + book);
+  ASSERT_NE(pages, nullptr);
+  const auto area = At(book + "/Contents");
+  ASSERT_TRUE(area);
+  game_->Drag(area->center(), area->center() - Vector2{area->width * 0.4f, 0}, 8);
+  game_->StepSeconds(0.7, kDt);
+  EXPECT_EQ(pages->CurrTabIndex(), 1) << "a drag over 0.2 of the page goes to the next page";
+  game_->Drag(area->center(), area->center() - Vector2{area->width * 0.1f, 0}, 8);
+  game_->StepSeconds(0.7, kDt);
+  EXPECT_EQ(pages->CurrTabIndex(), 1) << "a short pull springs back";
+  EXPECT_NEAR(At(book + "/Contents/Page2")->center().x, area->center().x, 1);
+  ASSERT_TRUE(ClickPath(book + "/Labels/Dot4"));
+  game_->StepSeconds(0.7, kDt);
+  EXPECT_EQ(pages->CurrTabIndex(), 3);
+  EXPECT_EQ(Get<Text>(kBody + "Scroll/Content/Pages/Status")->text(), "Page 4 of 4");
+  Shots("screen-tabs");
+
+  // Up and down over the pages moves the list around them.
+  const float top = At("Scroll/Content")->yMax();
+  game_->Drag(area->center(), area->center() + Vector2{0, 150}, 8);
+  game_->StepSeconds(1, kDt);
+  EXPECT_GT(At("Scroll/Content")->yMax(), top + 50) << "the vertical drag went to the list";
+  EXPECT_EQ(pages->CurrTabIndex(), 3);
+  EXPECT_FALSE(game_->Screenshot("screen-tabs-scrolled").empty());
+}
+
+TEST_F(WidgetScreensTest, TogglesAndSmallWidgets) {
+  Open("toggles");
+  const std::string c = "Scroll/Content/";
+  ASSERT_TRUE(zelko::UserData::MusicOn());
+  ASSERT_TRUE(ClickPath(c + "Toggles/MusicToggle"));
+  EXPECT_FALSE(zelko::UserData::MusicOn());
+  game_->StepSeconds(0.7, kDt);
+  EXPECT_FLOAT_EQ(zelko::SoundMixer::GetVolume(zelko::SoundMixer::MusicParam()), zelko::SoundMixer::kMuted);
+  EXPECT_EQ(Get<Text>(kBody + c + "Toggles/MusicVolume")->text(), "volume -80 dB");
+  EXPECT_EQ(Get<Text>(kBody + c + "Toggles/MusicToggle/State")->text(), "OFF");
+  ASSERT_TRUE(ClickPath(c + "Toggles/HapticsToggle"));
+  EXPECT_FALSE(zelko::UserData::HapticOn());
+
+  ASSERT_TRUE(ClickPath(c + "Cycler/Difficulty"));
+  EXPECT_EQ(Get<Text>(kBody + c + "Cycler/Difficulty/Label")->text(), "Hard");
+  EXPECT_EQ(Get<Text>(kBody + c + "Cycler/Value")->text(), "Value 3");
+
+  ASSERT_TRUE(ClickPath(c + "Rating/Star3"));
+  EXPECT_TRUE(GameObject::Find(kBody + c + "Rating/Star3/Lit"));
+  EXPECT_FALSE(GameObject::Find(kBody + c + "Rating/Star4/Lit")) << "stars above the rating are dark";
+  ASSERT_TRUE(ClickPath(c + "Rating/Rate"));
+  EXPECT_EQ(Get<Text>(kBody + c + "Rating/Result")->text(), "3 stars: thank you!");
+  ASSERT_TRUE(ClickPath(c + "Link/Help"));
+  game_->StepFrames(2);
+  EXPECT_EQ(Get<Text>(kBody + c + "Link/Opened")->text(), "Opened https://corvanti.example/help");
+  Shots("screen-toggles");
+
+  // Further down: the language chooser and the update.
+  const auto view = At("Scroll");
+  ASSERT_TRUE(view);
+  for (int i = 0; i < 2; ++i) {
+    game_->Drag(view->center() - Vector2{0, 300}, view->center() + Vector2{0, 300}, 10);
+    game_->StepSeconds(1, kDt);
+  }
+  std::string frenchPath;
+  for (const auto& child : GameObject::Find(kBody + c + "Languages/List/Content")->children())
+    if (auto* b = child->GetComponent<UILanguageButton>(); b && b->Language.code == "fr")
+      frenchPath = c + "Languages/List/Content/" + child->name();
+  ASSERT_FALSE(frenchPath.empty());
+  EXPECT_EQ(Get<Text>(kBody + frenchPath + "/Name")->text(), "French");
+  ASSERT_TRUE(ClickPath(frenchPath));
+  ASSERT_TRUE(ClickPath(c + "Languages/Confirm"));
+  EXPECT_EQ(Localization::CurrentLanguage(), "French");
+  EXPECT_EQ(zelko::UserData::Language(), "fr");
+  EXPECT_EQ(Get<Text>(kBody + c + "Languages/Greeting")->text(), "Bonjour ! Choisissez une langue.");
+  ASSERT_TRUE(ClickPath(c + "Update/Simulate"));
+  game_->StepSeconds(2, kDt);
+  EXPECT_TRUE(GameObject::Find(kBody + c + "Update/Progress/Track/Fill")) << "the bar shows while downloading";
+  Shots("screen-toggles-lower");
+}
+
+TEST_F(WidgetScreensTest, InAppNavigation) {
+  Open("navigation");
+  const std::string places = "Places/Bar";
+  auto* tab = Get<zelko::UITab>(kBody + places);
+  ASSERT_NE(tab, nullptr);
+  EXPECT_EQ(tab->CurrTabIndex(), 0);
+
+  ASSERT_TRUE(ClickPath("Paths/FindReward"));
+  game_->StepSeconds(2, kDt);
+  EXPECT_EQ(tab->CurrTabIndex(), 2) << "the path opened the rewards";
+  const std::string row = places + "/Contents/RewardsPlace/Scroll/Content/Reward9";
+  ASSERT_TRUE(GameObject::Find(kBody + row + "/Found")) << "and found reward 9";
+  const auto view = At(places + "/Contents/RewardsPlace/Scroll"), found = At(row);
+  ASSERT_TRUE(view && found);
+  EXPECT_LE(found->yMax(), view->yMax() + 1) << "scrolled into view";
+  EXPECT_GE(found->yMin(), view->yMin() - 1);
+  const auto list = At(places + "/Contents/RewardsPlace/Scroll/Content");
+  EXPECT_NEAR(list->yMin(), view->yMin(), 2) << "as far as the list goes: its end meets the view's";
+  EXPECT_EQ(Get<Text>(kBody + "Paths/LastEvent")->text(), "Last game event: FocusReward9");
+  Shots("screen-navigation");
+
+  ASSERT_TRUE(ClickPath("Paths/OpenPopup"));
+  game_->StepSeconds(0.5, kDt);
+  EXPECT_TRUE(GameObject::Find("MasterCanvas/NavigationDemoPopup(Clone)/Panel"));
+  EXPECT_FALSE(game_->Screenshot("screen-navigation-popup").empty());
+  // The popup covers the paths: its own button closes it, and a path closes it too.
+  ASSERT_TRUE(ClickWhenReachable("MasterCanvas/NavigationDemoPopup(Clone)/Panel/Close", 5));
+  game_->StepSeconds(0.5, kDt);
+  ASSERT_TRUE(ClickPath("Paths/BuyGemsPath"));
+  game_->StepSeconds(2, kDt);
+  EXPECT_EQ(tab->CurrTabIndex(), 1);
+  EXPECT_EQ(Get<Text>(kBody + places + "/Contents/ShopPlace/Gems")->text(), "Gems: 50") << "the path pressed the button";
+  EXPECT_FALSE(game_->Screenshot("screen-navigation-shop").empty());
+
+  log_.Clear();
+  ASSERT_TRUE(ClickPath("Paths/BrokenPath"));
+  game_->StepSeconds(2, kDt);
+  EXPECT_EQ(tab->CurrTabIndex(), 2) << "the path stopped at its missing step, before going home";
+  EXPECT_TRUE(log_.Contains("navigation 1903120004 ends"));
+}
+
+}  // namespace
+}  // namespace desktop_test
