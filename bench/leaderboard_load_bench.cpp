@@ -284,7 +284,10 @@ void ReadsOn(benchmark::State& state, const std::string& backend) {
     const int port = service.Start("127.0.0.1", 0);
     // The first read of a board builds its index: not measured.
     httplib::Client warm("127.0.0.1", port);
-    warm.Get("/leaderboard/top?id=g7%3ALUMERA_VOX&userId=player-1&timeSpan=2&timeForm=0&maxRow=25");
+    warm.set_read_timeout(300, 0);
+    const auto built = warm.Get("/leaderboard/top?id=g7%3ALUMERA_VOX&userId=player-1&timeSpan=2&timeForm=0&maxRow=25");
+    // Skipped, the loop below does not run; the folder is still removed.
+    if (!built || built->status != 200) state.SkipWithError("the board could not be read");
     for (auto _ : state) {
       Run run = Drive(port, [&](int t, int round, httplib::Client& client, std::vector<double>& latencies,
                                 size_t& failed) {

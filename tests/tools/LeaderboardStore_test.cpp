@@ -158,36 +158,46 @@ TEST_P(LeaderboardStoreTest, TheTopAndBottomOfTheScoresKeepTheirOrder) {
 INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardStoreTest, ::testing::Values("sqlite", "redis"),
                          [](const auto& info) { return info.param; });
 
+// Empty at first, or built at once from the rows of a first run of reports (as a board read from
+// its file is): every later change gives the same places as a plain sort.
 TEST(RankedIndexTest, PlacesFollowEveryChange) {
-  RankedIndex index;
-  Model model;
-  std::mt19937 random(11);
-  int64_t reached = 0;
-  std::map<std::string, std::pair<uint64_t, int64_t>> best;
-  for (int i = 0; i < 3000; ++i) {
-    const std::string user = "u" + std::to_string(random() % 300);
-    const uint64_t value = random() % 50;
-    ++reached;
-    auto it = best.find(user);
-    if (it == best.end() || value > it->second.first) {
-      best[user] = {value, reached};
-      index.Put(user, value, reached);
+  for (const int built : {0, 1, 400}) {
+    SCOPED_TRACE("built from the ranked rows of " + std::to_string(built) + " reports");
+    RankedIndex index;
+    Model model;
+    std::mt19937 random(11);
+    int64_t reached = 0;
+    std::map<std::string, std::pair<uint64_t, int64_t>> best;
+    for (int i = 0; i < 3000; ++i) {
+      if (i == built && built > 0) {
+        std::vector<RankedIndex::Row> rows;
+        for (const auto& row : model.Ranked()) rows.push_back({row.userId, row.value, row.reached});
+        index.Build(std::move(rows));
+      }
+      const std::string user = "u" + std::to_string(random() % 300);
+      const uint64_t value = random() % 50;
+      ++reached;
+      auto it = best.find(user);
+      if (it == best.end() || value > it->second.first) {
+        best[user] = {value, reached};
+        if (i >= built) index.Put(user, value, reached);
+      }
+      model.Report(user, value);
+      if (i % 500 != 499) continue;
+      const auto ranked = model.Ranked();
+      ASSERT_EQ(index.size(), ranked.size());
+      for (size_t place = 0; place < ranked.size(); ++place) {
+        ASSERT_EQ(index.At(static_cast<int64_t>(place)).userId, ranked[place].userId) << place;
+        const auto found = index.Find(ranked[place].userId);
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found->second, static_cast<int64_t>(place));
+      }
+      for (uint64_t v = 0; v <= 50; v += 7)
+        EXPECT_EQ(index.CountAbove(v),
+                  std::count_if(ranked.begin(), ranked.end(), [&](const ModelRow& r) { return r.value > v; }));
     }
-    model.Report(user, value);
-    if (i % 500 != 499) continue;
-    const auto ranked = model.Ranked();
-    ASSERT_EQ(index.size(), ranked.size());
-    for (size_t place = 0; place < ranked.size(); ++place) {
-      ASSERT_EQ(index.At(static_cast<int64_t>(place)).userId, ranked[place].userId) << place;
-      const auto found = index.Find(ranked[place].userId);
-      ASSERT_TRUE(found);
-      EXPECT_EQ(found->second, static_cast<int64_t>(place));
-    }
-    for (uint64_t v = 0; v <= 50; v += 7)
-      EXPECT_EQ(index.CountAbove(v),
-                std::count_if(ranked.begin(), ranked.end(), [&](const ModelRow& r) { return r.value > v; }));
+    EXPECT_FALSE(index.Find("nobody"));
   }
-  EXPECT_FALSE(index.Find("nobody"));
 }
 
 // ---- what a start refuses ----

@@ -1,5 +1,8 @@
 #include "tools/leaderboard_server/RankedIndex.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace zelko::tools {
 
 void RankedIndex::Split(int32_t node, uint64_t value, int64_t reached, int32_t& before, int32_t& rest) {
@@ -74,6 +77,42 @@ void RankedIndex::Put(const std::string& userId, uint64_t value, int64_t reached
   int32_t before = -1, rest = -1;
   Split(root_, value, reached, before, rest);
   root_ = Merge(Merge(before, node), rest);
+}
+
+int32_t RankedIndex::Balanced(int32_t from, int32_t to) {
+  if (from >= to) return -1;
+  const int32_t mid = from + (to - from) / 2;
+  nodes_[mid].left = Balanced(from, mid);
+  nodes_[mid].right = Balanced(mid + 1, to);
+  Update(mid);
+  return mid;
+}
+
+void RankedIndex::Build(std::vector<Row> rows) {
+  nodes_.clear();
+  free_.clear();
+  players_.clear();
+  players_.reserve(rows.size());
+  nodes_.resize(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    players_.emplace(rows[i].userId, std::pair(rows[i].value, rows[i].reached));
+    nodes_[i].row = std::move(rows[i]);
+  }
+  root_ = Balanced(0, static_cast<int32_t>(nodes_.size()));
+  // Random priorities as Put would draw them, handed out from the highest down level by level: each
+  // node's is then above its children's, and later Puts and Erases keep the tree balanced.
+  std::vector<uint32_t> priorities(nodes_.size());
+  for (auto& priority : priorities) priority = static_cast<uint32_t>(random_());
+  std::sort(priorities.begin(), priorities.end(), std::greater<>());
+  std::vector<int32_t> level;
+  if (root_ >= 0) level.push_back(root_);
+  size_t next = 0;
+  for (size_t at = 0; at < level.size(); ++at) {
+    Node& node = nodes_[level[at]];
+    node.priority = priorities[next++];
+    if (node.left >= 0) level.push_back(node.left);
+    if (node.right >= 0) level.push_back(node.right);
+  }
 }
 
 int64_t RankedIndex::PlaceOf(uint64_t value, int64_t reached) const {

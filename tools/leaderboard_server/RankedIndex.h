@@ -23,6 +23,9 @@ class RankedIndex {
   size_t size() const { return players_.size(); }
   // Sets the player's row (replacing the one it had).
   void Put(const std::string& userId, uint64_t value, int64_t reached);
+  // An empty index filled at once with `rows`, given in rank order with one row per player: linear
+  // time, where as many Puts would take n log n (the first read of a board of a million players).
+  void Build(std::vector<Row> rows);
   // The player's row and its 0-based place, or none.
   std::optional<std::pair<Row, int64_t>> Find(const std::string& userId) const;
   // The row at a 0-based place (below size()).
@@ -45,6 +48,8 @@ class RankedIndex {
   // Splits `node` into the rows ranked before (value, reached) and the rest.
   void Split(int32_t node, uint64_t value, int64_t reached, int32_t& before, int32_t& rest);
   int32_t Merge(int32_t a, int32_t b);
+  // The balanced tree of the nodes [from, to) (in rank order); its root, or -1.
+  int32_t Balanced(int32_t from, int32_t to);
   void Erase(uint64_t value, int64_t reached);
   int64_t PlaceOf(uint64_t value, int64_t reached) const;
 

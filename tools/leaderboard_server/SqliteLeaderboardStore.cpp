@@ -338,14 +338,18 @@ SqliteLeaderboardStore::BoardOf(const BoardPeriod& key) {
     }
   }
   auto board = std::make_shared<Board>();
-  auto rows = writer_->Use("SELECT user_id, value, reached FROM scores WHERE board = ?1 AND span = ?2 AND period = ?3");
+  // In rank order, as the file's ranked index has them: the index is built from them at once.
+  auto rows = writer_->Use("SELECT user_id, value, reached FROM scores WHERE board = ?1 AND span = ?2 AND period = ?3"
+                           " ORDER BY value DESC, reached");
   rows.BindAll(key.board, key.span, key.period);
+  std::vector<RankedIndex::Row> ranked;
   for (;;) {
     auto row = rows.Next();
     if (!row) return Error{row.error()};
     if (!*row) break;
-    board->index.Put(rows.Text(0), FromStored(rows.Int(1)), rows.Int(2));
+    ranked.push_back({rows.Text(0), FromStored(rows.Int(1)), rows.Int(2)});
   }
+  board->index.Build(std::move(ranked));
   std::lock_guard lock(boardsMutex_);
   rosters_.emplace(key.board, roster);
   boards_.emplace(id, board);
