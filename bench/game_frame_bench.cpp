@@ -38,7 +38,8 @@ class GameScene {
     zelko::UserData::set_UserName("Bench");
     platform::SceneManager::LoadScene("Main");
     platform::Application::Step(kFrame);
-    controller_ = platform::GameObject::Find("GameController")->GetComponent<GameController>();
+    auto* object = platform::GameObject::Find("GameController");
+    controller_ = object ? object->GetComponent<GameController>() : nullptr;
   }
   ~GameScene() {
     platform::Application::Reset();
@@ -67,8 +68,12 @@ class GameScene {
   }
 
   // A 16-case game up to its first round, the board waiting for a case.
+  bool ready() const { return controller_ != nullptr; }
   bool ToRound() {
-    platform::GameObject::Find("GameCanvas/MainMenu/Mode16_500K")->GetComponent<platform::Button>()->Click();
+    auto* mode = platform::GameObject::Find("GameCanvas/View/MainMenu/Mode16_500K");
+    auto* button = mode ? mode->GetComponent<platform::Button>() : nullptr;
+    if (!button) return false;
+    button->Click();
     if (!StepUntil([this] { return controller_->IsWaitingForChooseCase(); }, 30)) return false;
     ClickFreeCase();
     return StepUntil([this] { return controller_->IsWaitingForSelectCase(); }, 30);
@@ -101,7 +106,7 @@ BENCHMARK(BM_EmptyEngineFrame);
 
 void BM_GameFrameDuringRound(benchmark::State& state) {
   GameScene scene;
-  if (!scene.ToRound()) {
+  if (!scene.ready() || !scene.ToRound()) {
     state.SkipWithError("the game did not reach its first round");
     return;
   }
@@ -112,7 +117,7 @@ BENCHMARK(BM_GameFrameDuringRound);
 void BM_GameFrameDuringCountUp(benchmark::State& state) {
   GameScene scene;
   TextTickCount* tick = nullptr;
-  if (!scene.ToRound() || !(tick = scene.ToCountUp())) {
+  if (!scene.ready() || !scene.ToRound() || !(tick = scene.ToCountUp())) {
     state.SkipWithError("the game did not reach its first offer");
     return;
   }

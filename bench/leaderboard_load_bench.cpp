@@ -8,8 +8,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -20,16 +22,19 @@
 #include "online/Xxtea.h"
 #include "platform/Base64.h"
 #include "platform/Http.h"
+#include "support/RedisServer.h"
 #include "tools/leaderboard_server/LeaderboardService.h"
 #include "tools/leaderboard_server/LeaderboardStore.h"
 
 namespace leaderboard_load_bench {
 namespace {
 
+// ZELKO_BENCH_SMOKE set: a moment of each, to see that it runs (CI), not a measure.
+const bool kSmoke = std::getenv("ZELKO_BENCH_SMOKE") != nullptr;
 constexpr int kPlayers = 1000;
 constexpr int kThreads = 16;
 constexpr int kServerThreads = 16;
-constexpr double kSeconds = 5;
+const double kSeconds = kSmoke ? 0.3 : 5;
 constexpr const char* kKey = "bench-key-15chr";
 constexpr const char* kBoard = "g7:LUMERA_VOX";
 
@@ -130,18 +135,28 @@ std::string ReportForm(const std::string& userId, uint64_t score) {
   return form.Encode();
 }
 
-void BM_LoadLeaderboardService(benchmark::State& state) {
+// The mixed load on one backend: "sqlite" (a file) or "redis" (a Redis of its own).
+void LoadOn(benchmark::State& state, const std::string& backend) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("lumeravox-load-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(dir);
-  {
-    std::string error;
-    std::shared_ptr<zelko::tools::LeaderboardStore> store =
-        zelko::tools::LeaderboardStore::Open((dir / "boards.db").string(), error);
-    if (!store) {
-      state.SkipWithError(error.c_str());
+  std::unique_ptr<test_support::RedisServer> redis;
+  std::string where = (dir / "boards.db").string();
+  if (backend == "redis") {
+    redis = std::make_unique<test_support::RedisServer>();
+    if (!redis->running()) {
+      state.SkipWithError(redis->problem().c_str());
       return;
     }
+    where = redis->Url();
+  }
+  {
+    auto opened = zelko::tools::LeaderboardStore::Open(where);
+    if (!opened) {
+      state.SkipWithError(opened.error().c_str());
+      return;
+    }
+    std::shared_ptr<zelko::tools::LeaderboardStore> store = std::move(*opened);
     zelko::tools::LeaderboardService::Options options;
     options.key = kKey;
     options.threads = kServerThreads;
@@ -151,6 +166,8 @@ void BM_LoadLeaderboardService(benchmark::State& state) {
     // The best score each player was told was stored; players are split among the threads.
     std::vector<uint64_t> best(kPlayers, 0);
     std::vector<char> reported(kPlayers, 0);
+    // The writes' times apart: each waits for its commit to be on the disk.
+    std::vector<std::vector<double>> writeTimes(kThreads);
     for (auto _ : state) {
       Run run = Drive(port, [&](int t, int round, httplib::Client& client, std::vector<double>& latencies,
                                 size_t& failed) {
@@ -166,6 +183,7 @@ void BM_LoadLeaderboardService(benchmark::State& state) {
           stored = result && result->status == 200;
           return result;
         });
+        writeTimes[t].push_back(latencies.back());
         if (stored) {
           best[player] = std::max(best[player], score);
           reported[player] = 1;
@@ -180,6 +198,9 @@ void BM_LoadLeaderboardService(benchmark::State& state) {
         });
       });
       Report(state, run);
+      Run writes;
+      for (auto& times : writeTimes) writes.latencies.insert(writes.latencies.end(), times.begin(), times.end());
+      state.counters["write_p99_ms"] = writes.Percentile(0.99) * 1000;
       if (bareRequestsPerSecond > 0) {
         state.counters["requests_vs_bare"] = (static_cast<double>(run.requests) / run.seconds) / bareRequestsPerSecond;
         state.counters["p99_vs_bare"] = run.Percentile(0.99) / bareP99;
@@ -209,10 +230,91 @@ void BM_LoadLeaderboardService(benchmark::State& state) {
     state.counters["players"] = static_cast<double>(players);
     state.counters["lost_scores"] = static_cast<double>(lost);
   }
+  redis.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
 }
+
+void BM_LoadLeaderboardService(benchmark::State& state) { LoadOn(state, "sqlite"); }
 BENCHMARK(BM_LoadLeaderboardService)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void BM_LoadLeaderboardServiceOnRedis(benchmark::State& state) { LoadOn(state, "redis"); }
+BENCHMARK(BM_LoadLeaderboardServiceOnRedis)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// Reads of a board of range(0) players (seeded straight into the store): a centre and a top page
+// per turn, on 16 threads. Flat means the time per read does not grow with the board.
+void ReadsOn(benchmark::State& state, const std::string& backend) {
+  const int players = static_cast<int>(kSmoke ? std::min<int64_t>(state.range(0), 1000) : state.range(0));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("lumeravox-reads-" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(dir);
+  std::unique_ptr<test_support::RedisServer> redis;
+  std::string where = (dir / "boards.db").string();
+  if (backend == "redis") {
+    redis = std::make_unique<test_support::RedisServer>();
+    if (!redis->running()) {
+      state.SkipWithError(redis->problem().c_str());
+      return;
+    }
+    where = redis->Url();
+  }
+  {
+    auto opened = zelko::tools::LeaderboardStore::Open(where);
+    if (!opened) {
+      state.SkipWithError(opened.error().c_str());
+      return;
+    }
+    std::shared_ptr<zelko::tools::LeaderboardStore> store = std::move(*opened);
+    const int64_t week = zelko::tools::LeaderboardService::PeriodOf(2, std::time(nullptr));
+    std::vector<zelko::tools::ScoreReport> batch;
+    for (int p = 0; p < players; ++p) {
+      batch.push_back({{kBoard}, {{2, week}}, "player-" + std::to_string(p),
+                       1000 + static_cast<uint64_t>((p * 7919ULL) % 1000003), ""});
+      if (batch.size() == 20000 || p == players - 1) {
+        if (auto seeded = store->ReportAll(batch); !seeded) {
+          state.SkipWithError(seeded.error().c_str());
+          return;
+        }
+        batch.clear();
+      }
+    }
+    zelko::tools::LeaderboardService::Options options;
+    options.key = kKey;
+    options.threads = kServerThreads;
+    zelko::tools::LeaderboardService service(store, options);
+    const int port = service.Start("127.0.0.1", 0);
+    // The first read of a board builds its index: not measured.
+    httplib::Client warm("127.0.0.1", port);
+    warm.set_read_timeout(300, 0);
+    const auto built = warm.Get("/leaderboard/top?id=g7%3ALUMERA_VOX&userId=player-1&timeSpan=2&timeForm=0&maxRow=25");
+    // Skipped, the loop below does not run; the folder is still removed.
+    if (!built || built->status != 200) state.SkipWithError("the board could not be read");
+    for (auto _ : state) {
+      Run run = Drive(port, [&](int t, int round, httplib::Client& client, std::vector<double>& latencies,
+                                size_t& failed) {
+        const std::string userId = "player-" + std::to_string((t * 7919 + round * 104729) % players);
+        Timed(latencies, failed, [&] {
+          return client.Get(
+              ("/leaderboard/center?id=g7%3ALUMERA_VOX&userId=" + userId + "&timeSpan=2&timeForm=0&maxRow=21").c_str());
+        });
+        Timed(latencies, failed, [&] {
+          return client.Get(("/leaderboard/top?id=g7%3ALUMERA_VOX&userId=" + userId +
+                             "&timeSpan=2&timeForm=0&maxRow=25")
+                                .c_str());
+        });
+      });
+      Report(state, run);
+      state.counters["players"] = players;
+    }
+  }
+  redis.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+void BM_ReadsOfABoard(benchmark::State& state) { ReadsOn(state, "sqlite"); }
+BENCHMARK(BM_ReadsOfABoard)->Arg(1000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void BM_ReadsOfABoardOnRedis(benchmark::State& state) { ReadsOn(state, "redis"); }
+BENCHMARK(BM_ReadsOfABoardOnRedis)->Arg(1000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace leaderboard_load_bench

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/DateTime.h"
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/MainThread.h"
+#include "platform/PlayerPrefs.h"
 #include "platform/Task.h"
 #include "platform/World.h"
 
@@ -58,6 +60,8 @@ void Application::Step(double dt) {
   Scheduler::Tick();
   w.RunLateUpdates();
   w.EndOfFrame();
+  // What the frame changed in the preferences goes out in one transaction.
+  PlayerPrefs::Flush();
 }
 
 void Application::Advance(double seconds, double dt) {
@@ -68,6 +72,8 @@ void Application::Advance(double seconds, double dt) {
 
 void Application::Pause(bool paused) {
   World::Get().Broadcast([](Component& c, bool p) { c.OnApplicationPause(p); }, paused);
+  // A paused app may be ended by the system at any moment, without a word.
+  if (paused) PlayerPrefs::Save();
 }
 
 void Application::Focus(bool focused) {
@@ -80,6 +86,8 @@ void Application::Quit() {
   w.Broadcast([](Component& c, bool) { c.OnApplicationQuit(); }, false);
   w.quitting = true;
   w.DestroyAll();
+  PlayerPrefs::Save();
+  Files::WaitForSyncs();
 }
 
 void Application::ConsumeRealtime(double seconds) {
@@ -91,6 +99,7 @@ bool Application::isQuitting() { return World::Get().quitting; }
 void Application::Reset() {
   MainThread::Bind();
   World::Get().Reset();
+  Files::WaitForSyncs();
   MainThread::Clear();
   Calendar::ResetToSystem();
   // A hook may register others (a cache hooked on first use): those run from the next reset. Each is

@@ -3,13 +3,20 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -20,6 +27,7 @@ namespace {
 
 std::mutex g_path_mutex;
 fs::path g_override;
+std::atomic<uint64_t> g_path_version{0};
 
 fs::path DefaultDataPath() {
   const char* home = std::getenv("HOME");
@@ -47,12 +55,85 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
+class LaterSync;
+LaterSync& LaterSyncs();
+
 // The rename is only durable once the folder entry itself is synced.
 void SyncDirectory(const fs::path& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+// Files written with Sync::Later, synced by a worker of their own: every file, then each folder once.
+// The worker ends when nothing is left. A forked child starts with none queued.
+class LaterSync {
+ public:
+  LaterSync() {
+    pthread_atfork([] { LaterSyncs().mutex_.lock(); }, [] { LaterSyncs().mutex_.unlock(); },
+                   [] {
+                     LaterSync& s = LaterSyncs();
+                     s.mutex_.unlock();
+                     // The worker is not in the child; its thread object is let go unjoined.
+                     (void)s.worker_.release();
+                     s.queue_.clear();
+                     s.running_ = false;
+                   });
+  }
+  ~LaterSync() { Wait(); }
+
+  void Add(const fs::path& path) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(path);
+    if (running_) return;
+    if (worker_ && worker_->joinable()) worker_->join();
+    running_ = true;
+    worker_ = std::make_unique<std::thread>([this] { Work(); });
+  }
+
+  void Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return !running_; });
+    if (worker_ && worker_->joinable()) worker_->join();
+    worker_.reset();
+  }
+
+ private:
+  void Work() {
+    std::unique_lock lock(mutex_);
+    while (!queue_.empty()) {
+      std::vector<fs::path> files;
+      files.swap(queue_);
+      lock.unlock();
+      std::vector<fs::path> folders;
+      for (const auto& file : files) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+          ::fdatasync(fd);
+          ::close(fd);
+        }
+        fs::path dir = file.parent_path();
+        if (dir.empty()) dir = ".";
+        if (std::find(folders.begin(), folders.end(), dir) == folders.end()) folders.push_back(dir);
+      }
+      for (const auto& dir : folders) SyncDirectory(dir);
+      lock.lock();
+    }
+    running_ = false;
+    idle_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::vector<fs::path> queue_;
+  std::unique_ptr<std::thread> worker_;
+  bool running_ = false;
+};
+
+LaterSync& LaterSyncs() {
+  static LaterSync syncs;
+  return syncs;
 }
 
 }  // namespace
@@ -72,7 +153,10 @@ fs::path Files::PersistentDataPath() {
 void Files::SetPersistentDataPath(fs::path path) {
   std::lock_guard lock(g_path_mutex);
   g_override = std::move(path);
+  g_path_version.fetch_add(1);
 }
+
+uint64_t Files::PersistentDataPathVersion() { return g_path_version.load(); }
 
 std::optional<std::vector<uint8_t>> Files::ReadAllBytes(const fs::path& path) {
   std::error_code ec;
@@ -116,11 +200,11 @@ int Files::RemoveStaleTemps(const fs::path& folder) {
   return removed;
 }
 
-bool Files::WriteAllText(const fs::path& path, std::string_view text) {
-  return WriteAllBytes(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+bool Files::WriteAllText(const fs::path& path, std::string_view text, Sync sync) {
+  return WriteAllBytes(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), sync);
 }
 
-bool Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) {
+bool Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes, Sync sync) {
   static std::atomic<uint64_t> counter{0};
   fs::path dir = path.parent_path();
   if (dir.empty()) dir = ".";
@@ -132,7 +216,7 @@ bool Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) 
     Log::Error("Files: cannot write " + path.string() + ": " + ErrnoText());
     return false;
   }
-  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size()) && (sync == Sync::Later || ::fsync(fd) == 0);
   std::string error = ok ? "" : ErrnoText();
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -147,9 +231,14 @@ bool Files::WriteAllBytes(const fs::path& path, std::span<const uint8_t> bytes) 
     Log::Error("Files: cannot write " + path.string() + ": " + error);
     return false;
   }
-  SyncDirectory(dir);
+  if (sync == Sync::Later) LaterSyncs().Add(path);
+  else SyncDirectory(dir);
   return true;
 }
+
+void Files::SyncLater(const fs::path& path) { LaterSyncs().Add(path); }
+
+void Files::WaitForSyncs() { LaterSyncs().Wait(); }
 
 bool Files::Exists(const fs::path& path) {
   std::error_code ec;

@@ -17,15 +17,30 @@ class Files {
   static std::filesystem::path PersistentDataPath();
   // Redirects the folder (tests); an empty path restores the default.
   static void SetPersistentDataPath(std::filesystem::path path);
+  // Changes at every SetPersistentDataPath: a store that keeps a file of the folder open reopens it.
+  static uint64_t PersistentDataPathVersion();
 
   // nullopt (and a logged error) when the file is missing or unreadable. A UTF-8 BOM is dropped from text.
   static std::optional<std::string> ReadAllText(const std::filesystem::path& path);
   static std::optional<std::vector<uint8_t>> ReadAllBytes(const std::filesystem::path& path);
 
-  // Writes a temp file in the same folder, syncs it, then renames it over `path`.
+  // When a write is synced to the disk. Either way a crash or a kill of the app after the write keeps
+  // it; only a power loss tells them apart.
+  enum class Sync {
+    Now,    // before the write returns
+    Later,  // by a worker soon after, the files of a folder together and the folder once
+  };
+
+  // Writes a temp file in the same folder, syncs it (see Sync), then renames it over `path`.
   // The folder must exist. false (and a logged error) on failure; the old file is then untouched.
-  static bool WriteAllText(const std::filesystem::path& path, std::string_view text);
-  static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
+  static bool WriteAllText(const std::filesystem::path& path, std::string_view text, Sync sync = Sync::Now);
+  static bool WriteAllBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes,
+                            Sync sync = Sync::Now);
+  // Has the worker sync a file that was written without a sync of its own, and its folder.
+  static void SyncLater(const std::filesystem::path& path);
+  // Waits until every file written with Sync::Later so far is synced. Quit and Application::Reset
+  // wait too.
+  static void WaitForSyncs();
 
   // Removes the temp files that writes of earlier processes left when they were killed mid-write.
   // Returns how many were removed.

@@ -229,7 +229,8 @@ void SaveStore::SetFailure(std::string_view id, Operation operation, int error) 
   else s.failures[std::move(key)] = error;
 }
 
-bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::string_view password) {
+bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::string_view password,
+                     Files::Sync sync) {
   const auto path = PathOf(id);
   if (!path) return false;
   if (password.empty()) {
@@ -262,7 +263,7 @@ bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::s
       Log::Error("SaveStore: could not write " + Quote(id) + ": " + std::generic_category().message(injected));
       return false;
     }
-    if (!Files::WriteAllBytes(*path, file)) {
+    if (!Files::WriteAllBytes(*path, file, sync)) {
       Log::Error("SaveStore: could not write " + Quote(id));
       return false;
     }
@@ -273,9 +274,10 @@ bool SaveStore::Save(std::string_view id, std::span<const uint8_t> bytes, std::s
   }
 }
 
-bool SaveStore::SaveJson(std::string_view id, const nlohmann::json& value, std::string_view password) {
+bool SaveStore::SaveJson(std::string_view id, const nlohmann::json& value, std::string_view password,
+                         Files::Sync sync) {
   const std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return Save(id, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), password);
+  return Save(id, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), password, sync);
 }
 
 std::optional<std::vector<uint8_t>> SaveStore::Load(std::string_view id, std::string_view password, Error* error) {

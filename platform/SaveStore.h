@@ -21,6 +21,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Files.h"
+
 namespace platform {
 
 class SaveStore {
@@ -45,10 +47,12 @@ class SaveStore {
   };
 
   // false (and a logged error) for a refused identifier, an empty password, content too large or a
-  // failed write; the old file is then untouched.
-  static bool Save(std::string_view id, std::span<const uint8_t> bytes, std::string_view password);
+  // failed write; the old file is then untouched. `sync`: when the file is synced to the disk.
+  static bool Save(std::string_view id, std::span<const uint8_t> bytes, std::string_view password,
+                   Files::Sync sync = Files::Sync::Now);
   // Compact JSON text; invalid UTF-8 in strings is replaced rather than refused.
-  static bool SaveJson(std::string_view id, const nlohmann::json& value, std::string_view password);
+  static bool SaveJson(std::string_view id, const nlohmann::json& value, std::string_view password,
+                       Files::Sync sync = Files::Sync::Now);
 
   // nullopt (and a logged error) when the file is missing, unreadable, damaged or refused; `error` then
   // says which and why.

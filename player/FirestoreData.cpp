@@ -48,10 +48,15 @@ void BaseFirestoreData::KeepPending() {
   const auto all = Unconfirmed();
   const std::string key = PendingKey(Document->Path());
   if (all.empty()) {
-    if (platform::PlayerPrefs::HasKey(key)) platform::PlayerPrefs::DeleteKey(key);
+    if (platform::PlayerPrefs::HasKey(key)) {
+      platform::PlayerPrefs::DeleteKey(key);
+      platform::PlayerPrefs::Save();
+    }
     return;
   }
+  // Kept at once: the change it mirrors is already in the save file.
   platform::PlayerPrefs::SetString(key, nlohmann::json(all).dump());
+  platform::PlayerPrefs::Save();
 }
 
 std::map<std::string, nlohmann::json> BaseFirestoreData::PendingUpdates(const std::string& documentPath) {

@@ -104,7 +104,7 @@ BaseUserData* LocalData::CreateNew(const Factory& make, const std::string& name,
   else if (std::find(unwritable_.begin(), unwritable_.end(), name) == unwritable_.end()) unwritable_.push_back(name);
   raw->OnInit();
   raw->OnLoad();
-  _Save(raw);
+  _Save(raw, false, true);
   return raw;
 }
 
@@ -130,7 +130,7 @@ bool LocalData::SaveHeld(BaseUserData* data) {
   return ins->_Save(data, true);
 }
 
-bool LocalData::_Save(BaseUserData* data, bool evenHeld) {
+bool LocalData::_Save(BaseUserData* data, bool evenHeld, bool firstWrite) {
   if (!data->saveLocally) return true;
   if (data->grantHolds > 0 && !evenHeld) {
     data->dirty = true;
@@ -155,7 +155,8 @@ bool LocalData::_Save(BaseUserData* data, bool evenHeld) {
     data->dirty = true;
     return false;
   }
-  if (!platform::SaveStore::SaveJson(FileIdentifier(name), json, password)) {
+  const auto sync = firstWrite ? platform::Files::Sync::Later : platform::Files::Sync::Now;
+  if (!platform::SaveStore::SaveJson(FileIdentifier(name), json, password, sync)) {
     data->dirty = true;
     return false;
   }

@@ -84,7 +84,10 @@ class LocalData : public SingletonMono<LocalData> {
   // this run.
   BaseUserData* CreateNew(const Factory& make, const std::string& name, bool writable = true);
   void Put(const std::string& name, std::shared_ptr<BaseUserData> data);
-  bool _Save(BaseUserData* data, bool evenHeld = false);
+  // `evenHeld`: written even while a grant holds the object. `firstWrite`: the new object's file,
+  // synced to the disk a little later with the others of the first start, so that a first start
+  // does not wait on one sync per file.
+  bool _Save(BaseUserData* data, bool evenHeld = false, bool firstWrite = false);
   // false when any write of the pass failed; the others are still written.
   bool SaveAll(bool forced = false);
 

@@ -78,8 +78,7 @@ class WriteQueueTest : public LeaderboardTest {
   }
   bool Settled(const std::string& name, uint64_t score) {
     return test_support::StepUntil([&] {
-      std::string error;
-      const auto page = service_->store().Top({kWire, 3, 0}, "me", 0, 5, error);
+      const auto page = service_->store().Top({kWire, 3, 0}, "me", 0, 5);
       return page && page->own && page->own->value == score && page->own->userName == name &&
              LeaderboardWriteQueue::Pending().empty();
     });

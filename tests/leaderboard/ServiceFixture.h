@@ -53,6 +53,7 @@ inline std::optional<std::string> Decipher(const std::string& body, const std::s
 
 class RunningService {
  public:
+  // `db`: an SQLite file, or the "redis://" address of a Redis.
   explicit RunningService(std::filesystem::path db, std::string key = kTestKey)
       : db_(std::move(db)), key_(std::move(key)) {
     Start();
@@ -60,9 +61,9 @@ class RunningService {
   ~RunningService() { Stop(); }
 
   void Start() {
-    std::string error;
-    store_ = zelko::tools::LeaderboardStore::Open(db_.string(), error);
-    ASSERT_TRUE(store_) << error;
+    auto store = zelko::tools::LeaderboardStore::Open(db_.string());
+    ASSERT_TRUE(store) << store.error();
+    store_ = std::move(*store);
     zelko::tools::LeaderboardService::Options options;
     options.key = key_;
     options.clock = [this] { return now.load(); };
@@ -108,17 +109,20 @@ class RunningService {
   void Seed(const std::string& board, const std::string& userId, const std::string& userName, uint64_t score,
             int64_t at = -1) {
     const int64_t time = at < 0 ? now.load() : at;
-    std::vector<std::pair<int32_t, int64_t>> periods;
+    zelko::tools::ScoreReport report;
+    report.boards = {board};
+    report.userId = userId;
+    report.score = score;
     for (int32_t span = 1; span <= 3; ++span)
-      periods.emplace_back(span, zelko::tools::LeaderboardService::PeriodOf(span, time));
-    std::string error;
-    ASSERT_TRUE(store_->Report({board}, periods, userId, score, "", error)) << error;
-    ASSERT_TRUE(store_->UpdatePlayer({board}, userId, userName, std::nullopt, error)) << error;
+      report.periods.emplace_back(span, zelko::tools::LeaderboardService::PeriodOf(span, time));
+    const auto reported = store_->Report(report);
+    ASSERT_TRUE(reported) << reported.error();
+    const auto named = store_->UpdatePlayer({board}, userId, userName, std::nullopt);
+    ASSERT_TRUE(named) << named.error();
   }
   // The player's score on the board's all-time board, or none.
   std::optional<uint64_t> AllTimeScore(const std::string& board, const std::string& userId) {
-    std::string error;
-    const auto page = store_->Top({board, 3, 0}, userId, 0, 0, error);
+    const auto page = store_->Top({board, 3, 0}, userId, 0, 0);
     if (!page || !page->own) return std::nullopt;
     return page->own->value;
   }

@@ -121,3 +121,21 @@ TEST(Files, StaleTempsOfKilledWritesAreRemovedButNothingElse) {
   EXPECT_EQ(Entries(dir.path()), (std::vector<std::string>{"notes.tmp-1", "save"}));
   EXPECT_EQ(Files::RemoveStaleTemps(dir.path() / "missing"), 0);
 }
+
+TEST(Files, WritesSyncedLaterAreThereAtOnceAndWaitedForTogether) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "other");
+  // Two rounds: the worker that ends when its queue is empty starts again for the next writes.
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 20; ++i) {
+      const auto folder = i % 2 ? dir.path() : dir.path() / "other";
+      const std::string text = "file " + std::to_string(i) + " round " + std::to_string(round);
+      ASSERT_TRUE(Files::WriteAllText(folder / ("f" + std::to_string(i)), text, Files::Sync::Later));
+      EXPECT_EQ(Files::ReadAllText(folder / ("f" + std::to_string(i))), text) << "readable before its sync";
+    }
+    Files::WaitForSyncs();
+  }
+  EXPECT_EQ(Entries(dir.path()).size(), 11u) << "ten files and the folder, no temp file left";
+  EXPECT_EQ(Entries(dir.path() / "other").size(), 10u);
+  Files::WaitForSyncs();  // nothing queued: returns at once
+}

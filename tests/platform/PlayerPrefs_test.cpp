@@ -6,9 +6,11 @@
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "support/EngineFixture.h"
+#include "platform/Application.h"
 #include "platform/Files.h"
 
 using platform::Files;
@@ -105,17 +107,50 @@ TEST_F(PlayerPrefsTest, SurvivesCloseAndReopen) {
   EXPECT_EQ(PlayerPrefs::GetString("name"), "Ana");
 }
 
-TEST_F(PlayerPrefsTest, EveryWriteIsCommittedImmediately) {
-  PlayerPrefs::SetInt("coins", 300);
-  // A second connection sees the value while ours is still open: nothing waits for Save or Close.
+// The value of `key` as a second connection to the file sees it; none when it has no row.
+std::optional<int> OnDisk(const std::filesystem::path& file, const std::string& key) {
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open_v2((dir_.path() / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-  sqlite3_stmt* st = nullptr;
-  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'coins'", -1, &st, nullptr), SQLITE_OK);
-  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-  EXPECT_EQ(sqlite3_column_int(st, 0), 300);
-  sqlite3_finalize(st);
+  std::optional<int> value;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) value = sqlite3_column_int(st, 0);
+    }
+    sqlite3_finalize(st);
+  }
   sqlite3_close(db);
+  return value;
+}
+
+TEST_F(PlayerPrefsTest, ChangesReachTheFileAtTheEndOfTheFrameOrAtSave) {
+  const auto file = dir_.path() / "prefs.db";
+  PlayerPrefs::SetInt("coins", 300);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 300) << "read back from memory at once";
+  EXPECT_EQ(OnDisk(file, "coins"), std::nullopt) << "nothing is written in the middle of a frame";
+  platform::Application::Step(1.0 / 60.0);
+  EXPECT_EQ(OnDisk(file, "coins"), 300);
+
+  // Many changes of a frame go out together; the file holds the last value of each key.
+  for (int i = 0; i < 50; ++i) PlayerPrefs::SetInt("coins", i);
+  PlayerPrefs::SetInt("gone", 1);
+  PlayerPrefs::DeleteKey("gone");
+  EXPECT_EQ(OnDisk(file, "coins"), 300);
+  PlayerPrefs::Save();
+  EXPECT_EQ(OnDisk(file, "coins"), 49);
+  EXPECT_EQ(OnDisk(file, "gone"), std::nullopt);
+
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetInt("after", 2);
+  platform::Application::Pause(true);
+  EXPECT_EQ(OnDisk(file, "coins"), std::nullopt) << "a pause writes what is pending";
+  EXPECT_EQ(OnDisk(file, "after"), 2);
+  platform::Application::Pause(false);
+
+  PlayerPrefs::SetInt("late", 3);
+  platform::Application::Quit();
+  EXPECT_EQ(OnDisk(file, "late"), 3) << "and so does quitting";
+  platform::Application::Reset();
 }
 
 TEST_F(PlayerPrefsTest, FollowsTheDataFolder) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "leaderboard/ServiceFixture.h"
+#include "support/RedisServer.h"
 #include "online/Xxtea.h"
 #include "platform/Base64.h"
 #include "platform/Http.h"
@@ -39,8 +40,19 @@ nlohmann::ordered_json With(nlohmann::ordered_json pairs, const std::string& key
   return pairs;
 }
 
-class LeaderboardServiceTest : public ::testing::Test {
+// Every case runs on both backends: an SQLite file, and a Redis of the test's own.
+class LeaderboardServiceTest : public ::testing::TestWithParam<std::string> {
  protected:
+  void SetUp() override {
+    if (GetParam() == "redis") {
+      if (test_support::RedisServer::Program().empty()) GTEST_SKIP() << "redis-server is not installed (scripts/setup)";
+      redis_ = std::make_unique<test_support::RedisServer>();
+      ASSERT_TRUE(redis_->running()) << redis_->problem();
+      service_ = std::make_unique<RunningService>(redis_->Url());
+    } else {
+      service_ = std::make_unique<RunningService>(dir_.path() / "boards.db");
+    }
+  }
   struct Answer {
     int status = 0;
     json body;
@@ -75,10 +87,11 @@ class LeaderboardServiceTest : public ::testing::Test {
   }
 
   test_support::TempDir dir_;
-  std::unique_ptr<RunningService> service_ = std::make_unique<RunningService>(dir_.path() / "boards.db");
+  std::unique_ptr<test_support::RedisServer> redis_;
+  std::unique_ptr<RunningService> service_;
 };
 
-TEST_F(LeaderboardServiceTest, RowsRankByBestScoreThenByWhoReachedItFirst) {
+TEST_P(LeaderboardServiceTest, RowsRankByBestScoreThenByWhoReachedItFirst) {
   Write("report-v3", Report("a", 300));
   Write("report-v3", Report("b", 500));
   Write("report-v3", Report("c", 300));
@@ -99,7 +112,7 @@ TEST_F(LeaderboardServiceTest, RowsRankByBestScoreThenByWhoReachedItFirst) {
   EXPECT_TRUE(Top("g7%3AB", 3).empty());
 }
 
-TEST_F(LeaderboardServiceTest, PeriodsAreUtcDaysAndWeeksFromMonday) {
+TEST_P(LeaderboardServiceTest, PeriodsAreUtcDaysAndWeeksFromMonday) {
   Write("report-v3", Report("a", 10));  // Wednesday
   struct Case {
     int64_t at;
@@ -128,7 +141,7 @@ TEST_F(LeaderboardServiceTest, PeriodsAreUtcDaysAndWeeksFromMonday) {
   EXPECT_EQ(Top("g7%3AA", 3), std::vector<std::string>{"a:10:1"});
 }
 
-TEST_F(LeaderboardServiceTest, ACentreBoardHoldsThePlayerInTheMiddleWhereTheBoardAllows) {
+TEST_P(LeaderboardServiceTest, ACentreBoardHoldsThePlayerInTheMiddleWhereTheBoardAllows) {
   for (int i = 1; i <= 30; ++i) service_->Seed("g7:A", "p" + std::to_string(i), "P", 1000 - i);
   struct Case {
     const char* userId;
@@ -146,7 +159,7 @@ TEST_F(LeaderboardServiceTest, ACentreBoardHoldsThePlayerInTheMiddleWhereTheBoar
   }
 }
 
-TEST_F(LeaderboardServiceTest, RangesRankOnTheWholeBoardAndPagesAreCut) {
+TEST_P(LeaderboardServiceTest, RangesRankOnTheWholeBoardAndPagesAreCut) {
   for (int i = 1; i <= 30; ++i) service_->Seed("g7:A", "p" + std::to_string(i), "P", 100 * i);
   const Answer range = Get("/leaderboard/range-scores?id=g7%3AA&minScore=1000&maxScore=2000&fromRow=2&maxRow=3");
   ASSERT_EQ(range.status, 200);
@@ -162,7 +175,7 @@ TEST_F(LeaderboardServiceTest, RangesRankOnTheWholeBoardAndPagesAreCut) {
   EXPECT_EQ(Get("/leaderboard/scores?id=g7%3AA&timeSpan=2&fromRow=0&maxRow=999999").body["scores"].size(), 30u);
 }
 
-TEST_F(LeaderboardServiceTest, NamesAndMetadataFollowEveryWrite) {
+TEST_P(LeaderboardServiceTest, NamesAndMetadataFollowEveryWrite) {
   Write("report-v3", {{"id", "g7:A"}, {"score", "5"}, {"userId", "u"}, {"metadata", "m1"}});
   Write("update-name", {{"id", "g7:A"}, {"userId", "u"}, {"userName", "Una"}});
   auto row = [&] {
@@ -194,7 +207,7 @@ TEST_F(LeaderboardServiceTest, NamesAndMetadataFollowEveryWrite) {
   EXPECT_EQ(c["metadata"], "mc");
 }
 
-TEST_F(LeaderboardServiceTest, MalformedOrUndecipherableFormsAreRefusedAndChangeNothing) {
+TEST_P(LeaderboardServiceTest, MalformedOrUndecipherableFormsAreRefusedAndChangeNothing) {
   Write("report-v3", Report("a", 100));
   Write("update-name", {{"id", "g7:A"}, {"userId", "a"}, {"userName", "Ann"}});
   const json before = Get("/leaderboard/top?id=g7%3AA&userId=a&timeSpan=3&timeForm=0&maxRow=25").body;
@@ -271,7 +284,7 @@ TEST_F(LeaderboardServiceTest, MalformedOrUndecipherableFormsAreRefusedAndChange
   EXPECT_EQ(Top("g7%3AA", 3), std::vector<std::string>{"a:200:1"});
 }
 
-TEST_F(LeaderboardServiceTest, TheBoardsOutliveTheService) {
+TEST_P(LeaderboardServiceTest, TheBoardsOutliveTheService) {
   Write("report-v3", Report("a", 100));
   Write("update-name", {{"id", "g7:A"}, {"userId", "a"}, {"userName", "Ann"}});
   Write("report-v3", Report("b", 200));
@@ -286,7 +299,7 @@ TEST_F(LeaderboardServiceTest, TheBoardsOutliveTheService) {
   EXPECT_EQ(Top("g7%3AA", 3), (std::vector<std::string>{"b:200:1", "c:200:2", "a:100:3"}));
 }
 
-TEST_F(LeaderboardServiceTest, ManyClientsAtOnce) {
+TEST_P(LeaderboardServiceTest, ManyClientsAtOnce) {
   constexpr int kThreads = 16, kEach = 25;
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
@@ -314,6 +327,9 @@ TEST_F(LeaderboardServiceTest, ManyClientsAtOnce) {
     EXPECT_EQ(row["value"], kThreads * kEach - rank + 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardServiceTest, ::testing::Values("sqlite", "redis"),
+                         [](const auto& info) { return info.param; });
 
 TEST(LeaderboardServiceFormTest, DecodingTakesOnlyAnObjectOfTexts) {
   const std::string key = kTestKey;

@@ -1,7 +1,5 @@
 #include "tools/leaderboard_server/LeaderboardService.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -91,18 +89,19 @@ class Fields {
 };
 
 // The first value of each query key.
-FormPairs QueryPairs(const httplib::Request& request) {
+FormPairs QueryPairs(const HttpRequest& request) {
   FormPairs pairs;
   for (const auto& [key, value] : request.params) pairs.emplace(key, value);
   return pairs;
 }
 
-void Reply(httplib::Response& response, int status, const std::string& json) {
+void Reply(HttpResponse& response, int status, const std::string& json) {
   response.status = status;
-  response.set_content(json, "application/json");
+  response.body = json;
+  response.contentType = "application/json";
 }
 
-void Refuse(httplib::Response& response, int status, int code, const std::string& message) {
+void Refuse(HttpResponse& response, int status, int code, const std::string& message) {
   Reply(response, status, nlohmann::json{{"code", code}, {"message", message}}.dump());
 }
 
@@ -142,23 +141,22 @@ const WriteShape* FindWrite(std::string_view action, bool& many) {
 }  // namespace
 
 LeaderboardService::LeaderboardService(std::shared_ptr<LeaderboardStore> store, Options options)
-    : store_(std::move(store)), options_(std::move(options)), server_(std::make_unique<httplib::Server>()) {
+    : store_(std::move(store)), options_(std::move(options)) {
   if (!options_.clock) options_.clock = [] { return static_cast<int64_t>(std::time(nullptr)); };
-  // A connection kept alive holds its thread: room for many clients at once.
-  const size_t threads = options_.threads > 0 ? static_cast<size_t>(options_.threads) : kDefaultThreads;
-  server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  HttpServer::Options http;
+  http.threads = options_.threads > 0 ? options_.threads : static_cast<int>(kDefaultThreads);
   // Forms are a few hundred bytes; nothing needs more.
-  server_->set_payload_max_length(64 * 1024);
-  server_->set_read_timeout(5, 0);
-  // Replies go out in more than one write: without this, each waits for the client's delayed ACK.
-  server_->set_tcp_nodelay(true);
-  if (options_.onRequest) {
+  http.maxBodyBytes = 64 * 1024;
+  http.requestSeconds = options_.requestSeconds;
+  http.idleSeconds = options_.idleSeconds;
+  http.maxPerAddress = options_.maxPerAddress;
+  http.now = options_.monotonic;
+  http.log = [this](const std::string& line) { Log(line); };
+  server_ = std::make_unique<HttpServer>(std::move(http), [this](const HttpRequest& q, HttpResponse& r) {
+    Route(q, r);
     // Before the reply goes out, so the client cannot see it first.
-    server_->set_post_routing_handler([tell = options_.onRequest](const httplib::Request& q, httplib::Response& r) {
-      tell(q.method, q.target, q.body, r.status);
-    });
-  }
-  Routes();
+    if (options_.onRequest) options_.onRequest(q.method, q.target, q.body, r.status);
+  });
 }
 
 LeaderboardService::~LeaderboardService() { Stop(); }
@@ -242,14 +240,21 @@ std::optional<WriteRequest> LeaderboardService::ParseWrite(std::string_view acti
   return request;
 }
 
-void LeaderboardService::Routes() {
-  server_->Get(R"(/leaderboard/(center|top|more|scores|range-scores))",
-               [this](const httplib::Request& q, httplib::Response& r) { Read(q, r); });
-  server_->Post(R"(/leaderboard/([^/]+))", [this](const httplib::Request& q, httplib::Response& r) { Write(q, r); });
+void LeaderboardService::Route(const HttpRequest& q, HttpResponse& r) {
+  static constexpr std::string_view kPrefix = "/leaderboard/";
+  r.status = 404;
+  if (q.path.rfind(kPrefix, 0) != 0) return;
+  const std::string action = q.path.substr(kPrefix.size());
+  if (action.empty() || action.find('/') != std::string::npos) return;
+  if (q.method == "GET") {
+    for (const char* read : {"center", "top", "more", "scores", "range-scores"})
+      if (action == read) return Read(action, q, r);
+    return;
+  }
+  if (q.method == "POST") Write(action, q, r);
 }
 
-void LeaderboardService::Read(const httplib::Request& q, httplib::Response& r) {
-  const std::string action = q.matches[1];
+void LeaderboardService::Read(const std::string& action, const HttpRequest& q, HttpResponse& r) {
   const FormPairs pairs = QueryPairs(q);
   Fields fields(pairs);
   BoardPeriod key;
@@ -267,7 +272,7 @@ void LeaderboardService::Read(const httplib::Request& q, httplib::Response& r) {
   const int64_t fromRow = action == "center" || action == "top" ? 0 : fields.Int("fromRow", 0, INT32_MAX);
   const int64_t maxRow = std::min(fields.Int("maxRow", 0, INT32_MAX), kMaxRowLimit);
   if (!fields.ok()) {
-    Log("leaderboard: refused GET /leaderboard/" + action + " from " + q.remote_addr + ": " + fields.error());
+    Log("leaderboard: refused GET /leaderboard/" + action + " from " + q.remoteAddr + ": " + fields.error());
     return Refuse(r, 400, kMalformed, fields.error());
   }
   // All time has no period before it: an empty board.
@@ -277,66 +282,61 @@ void LeaderboardService::Read(const httplib::Request& q, httplib::Response& r) {
     return Reply(r, 200, SerializeHelper::Serialize(empty));
   }
   key.period = PeriodOf(key.span, options_.clock()) - (last ? 1 : 0);
-  std::string error;
-  std::optional<StoredPage> page;
-  if (action == "center")
-    page = store_->Center(key, userId, maxRow, error);
-  else if (ranged)
-    page = store_->Range(key, minScore, maxScore, fromRow, maxRow, error);
-  else
-    page = store_->Top(key, userId, fromRow, maxRow, error);
+  auto page = action == "center" ? store_->Center(key, userId, maxRow)
+              : ranged           ? store_->Range(key, minScore, maxScore, fromRow, maxRow)
+                                 : store_->Top(key, userId, fromRow, maxRow);
   if (!page) {
-    Log("leaderboard: " + action + " failed: " + error);
+    Log("leaderboard: " + action + " failed: " + page.error());
     return Refuse(r, 500, kStorage, "the boards cannot be read");
   }
   Reply(r, 200, PageJson(*page));
 }
 
-void LeaderboardService::Write(const httplib::Request& q, httplib::Response& r) {
-  const std::string action = q.matches[1];
+void LeaderboardService::Write(const std::string& action, const HttpRequest& q, HttpResponse& r) {
   auto refuse = [&](int status, int code, const std::string& why) {
-    Log("leaderboard: refused POST /leaderboard/" + action + " from " + q.remote_addr + ": " + why);
+    Log("leaderboard: refused POST /leaderboard/" + action + " from " + q.remoteAddr + ": " + why);
     Refuse(r, status, code, why);
   };
   bool many = false;
   if (!FindWrite(action, many)) return refuse(404, kMalformed, "unknown action");
-  if (!q.has_param("data") || !q.has_param("enc"))
-    return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
-  if (q.get_param_value("enc") != "1") return refuse(400, kMalformed, "\"enc\" must be 1");
-  const auto pairs = DecodeForm(q.get_param_value("data"), options_.key);
+  const std::string* data = q.Param("data");
+  const std::string* enc = q.Param("enc");
+  if (!data || !enc) return refuse(400, kMalformed, "the form needs \"data\" and \"enc\"");
+  if (*enc != "1") return refuse(400, kMalformed, "\"enc\" must be 1");
+  const auto pairs = DecodeForm(*data, options_.key);
   if (!pairs)
     return refuse(400, kUndecipherable, "the form does not decipher under the service key into an object of texts");
   std::string error;
   const auto request = ParseWrite(action, *pairs, error);
   if (!request) return refuse(400, kMalformed, error);
-  bool stored = false;
+  platform::Result<> stored;
   if (request->score) {
     const int64_t now = options_.clock();
-    std::vector<std::pair<int32_t, int64_t>> periods;
+    ScoreReport report;
+    report.boards = request->boards;
+    report.userId = request->userId;
+    report.score = *request->score;
+    report.metadata = request->metadata.value_or("");
     for (const auto span : {LeaderboardTimespan::Daily, LeaderboardTimespan::Weekly, LeaderboardTimespan::AllTime}) {
       const auto number = static_cast<int32_t>(span);
-      periods.emplace_back(number, PeriodOf(number, now));
+      report.periods.emplace_back(number, PeriodOf(number, now));
     }
-    stored = store_->Report(request->boards, periods, request->userId, *request->score, request->metadata.value_or(""),
-                            error);
+    stored = store_->Report(report);
   } else {
-    stored = store_->UpdatePlayer(request->boards, request->userId, request->userName, request->metadata, error);
+    stored = store_->UpdatePlayer(request->boards, request->userId, request->userName, request->metadata);
   }
   if (!stored) {
-    Log("leaderboard: " + action + " failed: " + error);
+    Log("leaderboard: " + action + " failed: " + stored.error());
     return Refuse(r, 500, kStorage, "the write was not stored");
   }
   Reply(r, 200, R"({"code":0})");
 }
 
-int LeaderboardService::Bind(const std::string& host, int port) {
-  if (port == 0) return server_->bind_to_any_port(host);
-  return server_->bind_to_port(host, port) ? port : -1;
-}
+int LeaderboardService::Bind(const std::string& host, int port) { return server_->Bind(host, port); }
 
 void LeaderboardService::Serve() {
   serving_ = true;
-  server_->listen_after_bind();
+  server_->Serve();
   served_ = true;
 }
 
@@ -352,10 +352,13 @@ void LeaderboardService::Stop() {
   // A stop only takes once the loop runs: wait for it (or for its end), briefly.
   if (serving_) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && !served_ && std::chrono::steady_clock::now() < until) std::this_thread::yield();
-    server_->stop();
+    while (!server_->running() && !served_ && std::chrono::steady_clock::now() < until) std::this_thread::yield();
   }
+  server_->Stop();
   if (thread_.joinable()) thread_.join();
 }
+
+void LeaderboardService::CloseExpired() { server_->CloseExpired(); }
+size_t LeaderboardService::Connections() const { return server_->Connections(); }
 
 }  // namespace zelko::tools

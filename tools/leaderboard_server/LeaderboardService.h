@@ -15,13 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/leaderboard_server/HttpServer.h"
 #include "tools/leaderboard_server/LeaderboardStore.h"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace zelko::tools {
 
@@ -54,6 +49,14 @@ class LeaderboardService {
     int threads = 0;  // request threads; 0 for kDefaultThreads
     // Told of every answered request: method, target (path and query), body and status.
     std::function<void(const std::string&, const std::string&, const std::string&, int)> onRequest;
+    // Against slow and idle clients: a request must come whole within `requestSeconds` of its first
+    // byte (and its reply go out as fast), a kept-alive connection without a request closes after
+    // `idleSeconds`, and one address holds at most `maxPerAddress` connections.
+    double requestSeconds = 10;
+    double idleSeconds = 30;
+    int maxPerAddress = 256;
+    // Monotonic seconds for those deadlines; the steady clock when empty.
+    std::function<double()> monotonic;
   };
 
   LeaderboardService(std::shared_ptr<LeaderboardStore> store, Options options);
@@ -69,6 +72,9 @@ class LeaderboardService {
   int Start(const std::string& host, int port);
   // From any thread; idempotent.
   void Stop();
+  // Closes the connections past their deadlines now (the service does it on its own every 100 ms).
+  void CloseExpired();
+  size_t Connections() const;
 
   // "data" Base64 -> XXTEA under the key -> a JSON object of strings; none for anything else.
   static std::optional<FormPairs> DecodeForm(std::string_view data, std::string_view key);
@@ -79,14 +85,14 @@ class LeaderboardService {
   static int64_t PeriodOf(int32_t span, int64_t unixSeconds);
 
  private:
-  void Routes();
-  void Read(const httplib::Request& q, httplib::Response& r);
-  void Write(const httplib::Request& q, httplib::Response& r);
+  void Route(const HttpRequest& q, HttpResponse& r);
+  void Read(const std::string& action, const HttpRequest& q, HttpResponse& r);
+  void Write(const std::string& action, const HttpRequest& q, HttpResponse& r);
   void Log(const std::string& line) const;
 
   std::shared_ptr<LeaderboardStore> store_;
   Options options_;
-  std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<HttpServer> server_;
   std::thread thread_;
   std::atomic<bool> serving_{false};
   std::atomic<bool> served_{false};

@@ -1,18 +1,22 @@
 #pragma once
-// The leaderboard service's boards in one SQLite file: per board the players' names and metadata, and
-// per board, time span and period each player's best score. Rows rank by score (high first), then by
-// who reached it first. Every statement is prepared with bound values; every write is whole or not at
-// all, and on disk before it returns. Safe to use from many threads: reads run side by side on
-// connections of their own; writes that arrive together share one commit.
-#include <condition_variable>
+// Where the leaderboard service keeps its boards: per board the players' names and metadata, and per
+// board, time span and period each player's best score. Rows rank by score (high first), then by who
+// reached it first; every read (a player's place, a page, the rows around a player, a score range)
+// takes time in the logarithm of the board's size. A write is whole or not at all, and kept for good
+// when it returns (it outlives a kill of the service). Safe to use from many threads.
+//
+// Two backends behind the one interface: an SQLite file (the default, embedded), and Redis sorted
+// sets for boards that outgrow one machine.
+#include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/Result.h"
 
 namespace zelko::tools {
 
@@ -38,59 +42,53 @@ struct StoredPage {
   int64_t total = 0;             // rows of the board, or of the score range
 };
 
+// A score for the boards given, in each period given as (span, period) pairs: it stands unless the
+// player already has a higher one there. Metadata that is not empty replaces the player's.
+struct ScoreReport {
+  std::vector<std::string> boards;
+  std::vector<std::pair<int32_t, int64_t>> periods;
+  std::string userId;
+  uint64_t score = 0;
+  std::string metadata;
+};
+
 class LeaderboardStore {
  public:
-  // Opens or creates the file; none, with the reason in `error`, when it cannot.
-  static std::unique_ptr<LeaderboardStore> Open(const std::string& path, std::string& error);
-  ~LeaderboardStore();
-  LeaderboardStore(const LeaderboardStore&) = delete;
-  LeaderboardStore& operator=(const LeaderboardStore&) = delete;
+  // "redis://[:password@]host[:port][/db]" opens the Redis backend; anything else is the path of an
+  // SQLite file, made when missing. A file that is there but empty, not a database of this service
+  // or damaged is refused and left exactly as it is.
+  static platform::Result<std::unique_ptr<LeaderboardStore>> Open(const std::string& where);
 
-  // Each write covers every board given, or none of them; false on a database error (`error`).
-  // A score stands in every period given, as (span, period) pairs, unless the player already has a
-  // higher one there; metadata that is not empty replaces the player's.
-  bool Report(const std::vector<std::string>& boards, const std::vector<std::pair<int32_t, int64_t>>& periods,
-              const std::string& userId, uint64_t score, const std::string& metadata, std::string& error);
+  virtual ~LeaderboardStore() = default;
+
+  // Where the boards are, for the start line (never with a password).
+  virtual std::string Describe() const = 0;
+
+  // Each write covers every board given, or none of them.
+  virtual platform::Result<> Report(const ScoreReport& report) = 0;
+  // Many reports in one write (seeding a board); the same rules as one by one, in the given order.
+  virtual platform::Result<> ReportAll(std::span<const ScoreReport> reports) = 0;
   // Sets what is given of the player's name and metadata.
-  bool UpdatePlayer(const std::vector<std::string>& boards, const std::string& userId,
-                    const std::optional<std::string>& userName, const std::optional<std::string>& metadata,
-                    std::string& error);
+  virtual platform::Result<> UpdatePlayer(const std::vector<std::string>& boards, const std::string& userId,
+                                          const std::optional<std::string>& userName,
+                                          const std::optional<std::string>& metadata) = 0;
 
-  // Reads see one moment of the file. None on a database error (`error`).
   // Rows from `fromRow`; `own` for `userId` when it is not empty.
-  std::optional<StoredPage> Top(const BoardPeriod& key, const std::string& userId, int64_t fromRow, int64_t maxRow,
-                                std::string& error);
+  virtual platform::Result<StoredPage> Top(const BoardPeriod& key, const std::string& userId, int64_t fromRow,
+                                           int64_t maxRow) = 0;
   // `maxRow` rows with the player's in the middle where the board allows; the top rows when the
   // player has none.
-  std::optional<StoredPage> Center(const BoardPeriod& key, const std::string& userId, int64_t maxRow,
-                                   std::string& error);
+  virtual platform::Result<StoredPage> Center(const BoardPeriod& key, const std::string& userId, int64_t maxRow) = 0;
   // The rows whose score lies in [minScore, maxScore], ranked on the whole board.
-  std::optional<StoredPage> Range(const BoardPeriod& key, uint64_t minScore, uint64_t maxScore, int64_t fromRow,
-                                  int64_t maxRow, std::string& error);
-
- private:
-  class Connection;
-  LeaderboardStore() = default;
-
-  // A pooled read connection, made when none is free.
-  std::unique_ptr<Connection> TakeReader(std::string& error);
-  void ReturnReader(std::unique_ptr<Connection> reader);
-  template <class Read>
-  std::optional<StoredPage> OnReader(std::string& error, Read&& read);
-  struct PendingWrite;
-  // Runs the write in the next commit; false with `error` when it or the commit failed.
-  bool InTransaction(std::string& error, const std::function<void(Connection&)>& write);
-  void Commit(const std::vector<PendingWrite*>& batch);
-
-  std::string path_;
-  std::unique_ptr<Connection> writer_;
-  int64_t reached_ = 0;  // the order in which scores were reached, for ties; only the committing writer counts
-  std::mutex writeMutex_;
-  std::condition_variable written_;
-  std::vector<PendingWrite*> pending_;
-  bool committing_ = false;
-  std::mutex readersMutex_;
-  std::vector<std::unique_ptr<Connection>> readers_;
+  virtual platform::Result<StoredPage> Range(const BoardPeriod& key, uint64_t minScore, uint64_t maxScore,
+                                             int64_t fromRow, int64_t maxRow) = 0;
 };
+
+// Where a centre page starts: the player in the middle where the board allows.
+inline int64_t CenterStart(std::optional<int32_t> rank, int64_t total, int64_t maxRow) {
+  if (!rank) return 0;
+  const int64_t from = *rank - 1 - maxRow / 2;
+  return std::max<int64_t>(0, std::min(from, total - maxRow));
+}
 
 }  // namespace zelko::tools

@@ -1,9 +1,10 @@
 // The leaderboard service for development: serves the game's leaderboard protocol on 127.0.0.1.
-//   leaderboard_server [--port 8890] [--host 127.0.0.1] [--db leaderboard.db]
-//                      [--settings assets/BuildSettings.json] [--threads N]
+//   leaderboard_server [--port 8890] [--host 127.0.0.1] [--db leaderboard.db | --store redis://HOST:PORT[/DB]]
+//                      [--settings assets/BuildSettings.json] [--threads N] [--per-address N]
 // Port 0 takes any free port. The first line on stdout names the address. SIGINT or SIGTERM stop it.
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <charconv>
 #include <cstdio>
@@ -27,12 +28,14 @@ struct Arguments {
   std::string db = "leaderboard.db";
   std::string settings = std::string(ZELKO_ASSETS_DIR) + "/BuildSettings.json";
   int threads = 0;
+  int perAddress = 0;
 };
 
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "leaderboard_server: " << problem << "\n";
-  std::cerr << "usage: leaderboard_server [--port N (0: any free port)] [--host ADDRESS] [--db FILE]"
-               " [--settings BuildSettings.json] [--threads N]\n";
+  std::cerr << "usage: leaderboard_server [--port N (0: any free port)] [--host ADDRESS]"
+               " [--db FILE | --store FILE | --store redis://[:PASSWORD@]HOST[:PORT][/DB]]"
+               " [--settings BuildSettings.json] [--threads N] [--per-address N (connections from one address)]\n";
   return 2;
 }
 
@@ -70,14 +73,15 @@ int main(int argc, char** argv) {
     const std::string value = argv[++i];
     if (flag == "--host") {
       args.host = value;
-    } else if (flag == "--db") {
+    } else if (flag == "--db" || flag == "--store") {
       args.db = value;
     } else if (flag == "--settings") {
       args.settings = value;
-    } else if (flag == "--port" || flag == "--threads") {
-      const auto number = Number(value, 0, flag == "--port" ? 65535 : 1024);
+    } else if (flag == "--port" || flag == "--threads" || flag == "--per-address") {
+      const auto number = Number(value, flag == "--per-address" ? 1 : 0,
+                                 flag == "--port" ? 65535 : flag == "--threads" ? 1024 : 1000000);
       if (!number) return Usage(std::string(flag) + " " + value + " is not a number in range");
-      (flag == "--port" ? args.port : args.threads) = *number;
+      (flag == "--port" ? args.port : flag == "--threads" ? args.threads : args.perAddress) = *number;
     } else {
       return Usage("unknown option " + std::string(flag));
     }
@@ -86,29 +90,38 @@ int main(int argc, char** argv) {
   std::string problem;
   auto key = ReadKey(args.settings, problem);
   if (!key) return Usage(problem);
-  std::shared_ptr<zelko::tools::LeaderboardStore> store = zelko::tools::LeaderboardStore::Open(args.db, problem);
-  if (!store) {
-    std::cerr << "leaderboard_server: " << problem << "\n";
-    return 1;
-  }
-
-  // Signals go to the watcher thread only.
+  // Signals go to the watcher thread only: blocked before any thread starts (the store has one).
   sigset_t stopSignals;
   sigemptyset(&stopSignals);
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+  auto opened = zelko::tools::LeaderboardStore::Open(args.db);
+  if (!opened) {
+    std::cerr << "leaderboard_server: " << opened.error() << "\n";
+    return 1;
+  }
+  std::shared_ptr<zelko::tools::LeaderboardStore> store = std::move(*opened);
+
+  // Every connection is a descriptor: as many as the system lets this process have.
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
+
   zelko::tools::LeaderboardService::Options options;
   options.key = *key;
   options.threads = args.threads;
+  if (args.perAddress > 0) options.maxPerAddress = args.perAddress;
   zelko::tools::LeaderboardService service(store, options);
   const int port = service.Bind(args.host, args.port);
   if (port < 0) {
     std::cerr << "leaderboard_server: cannot listen on " << args.host << ":" << args.port << "\n";
     return 1;
   }
-  std::cout << "Leaderboard service on http://" << args.host << ":" << port << "/leaderboard/ (boards in " << args.db
+  std::cout << "Leaderboard service on http://" << args.host << ":" << port << "/leaderboard/ (boards in " << store->Describe()
             << ")" << std::endl;
 
   std::thread watcher([&] {
