@@ -38,7 +38,8 @@ class GameScene {
     zelko::UserData::set_UserName("Bench");
     platform::SceneManager::LoadScene("Main");
     platform::Application::Step(kFrame);
-    controller_ = platform::GameObject::Find("GameController")->GetComponent<GameController>();
+    auto* controller = platform::GameObject::Find("GameController");
+    controller_ = controller ? controller->GetComponent<GameController>() : nullptr;
   }
   ~GameScene() {
     platform::Application::Reset();
@@ -68,7 +69,11 @@ class GameScene {
 
   // A 16-case game up to its first round, the board waiting for a case.
   bool ToRound() {
-    platform::GameObject::Find("GameCanvas/MainMenu/Mode16_500K")->GetComponent<platform::Button>()->Click();
+    if (!controller_) return false;
+    auto* mode = platform::GameObject::Find("GameCanvas/View/MainMenu/Mode16_500K");
+    auto* button = mode ? mode->GetComponent<platform::Button>() : nullptr;
+    if (!button) return false;
+    button->Click();
     if (!StepUntil([this] { return controller_->IsWaitingForChooseCase(); }, 30)) return false;
     ClickFreeCase();
     return StepUntil([this] { return controller_->IsWaitingForSelectCase(); }, 30);
