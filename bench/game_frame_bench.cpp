@@ -70,6 +70,7 @@ class GameScene {
   // A 16-case game up to its first round, the board waiting for a case.
   bool ready() const { return controller_ != nullptr; }
   bool ToRound() {
+    if (!controller_) return false;
     auto* mode = platform::GameObject::Find("GameCanvas/View/MainMenu/Mode16_500K");
     auto* button = mode ? mode->GetComponent<platform::Button>() : nullptr;
     if (!button) return false;

@@ -1,9 +1,11 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 
@@ -65,9 +67,28 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
+namespace {
+// Where a transform sits in the world. Worked out root first in one walk, with the same operations in
+// the same order as composing each parent's placement in turn.
+struct Placement {
+  Vector3 position;
+  Quaternion rotation;
+  Vector3 scale;
+};
+Placement PlacementOf(const Transform& t) {
+  const Transform* p = t.parent();
+  if (!p) return {t.localPosition, t.localRotation, t.localScale};
+  const Placement up = PlacementOf(*p);
+  return {up.rotation * Vector3::Scale(up.scale, t.localPosition) + up.position, up.rotation * t.localRotation,
+          Vector3::Scale(up.scale, t.localScale)};
+}
+}  // namespace
+
 Vector3 Transform::position() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition) : localPosition;
+  if (!p) return localPosition;
+  const Placement up = PlacementOf(*p);
+  return up.rotation * Vector3::Scale(up.scale, localPosition) + up.position;
 }
 
 void Transform::set_position(Vector3 world) {
@@ -98,13 +119,14 @@ Vector3 Transform::localEulerAngles() const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 v = rotation() * Vector3::Scale(lossyScale(), local);
-  return v + position();
+  const Placement at = PlacementOf(*this);
+  return at.rotation * Vector3::Scale(at.scale, local) + at.position;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-  Vector3 v = rotation().Inverse() * (world - position());
-  const Vector3 s = lossyScale();
+  const Placement at = PlacementOf(*this);
+  Vector3 v = at.rotation.Inverse() * (world - at.position);
+  const Vector3 s = at.scale;
   return {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
@@ -117,6 +139,7 @@ Transform& Component::transform() const { return gameObject()->transform(); }
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  detail::StructureChanged();
   RefreshActivation();
 }
 
@@ -154,13 +177,40 @@ bool Component::CanStartRoutine() const {
   return true;
 }
 
+namespace {
+// The routine tokens of the components that started routines. A component may be freed on any thread.
+struct RoutineTokens {
+  std::mutex lock;
+  std::unordered_map<const Component*, std::shared_ptr<LifeToken>> of;
+};
+RoutineTokens& Tokens() {
+  static auto* tokens = new RoutineTokens();  // components may outlive this file's statics
+  return *tokens;
+}
+}  // namespace
+
 std::shared_ptr<LifeToken> Component::RoutineToken() {
-  if (!routine_token_) routine_token_ = std::make_shared<LifeToken>();
-  return routine_token_;
+  auto& tokens = Tokens();
+  std::lock_guard guard(tokens.lock);
+  auto& token = tokens.of[this];
+  if (!token) token = std::make_shared<LifeToken>();
+  has_routines_ = true;
+  return token;
 }
 
 void Component::StopAllCoroutines() {
-  if (auto token = std::move(routine_token_)) token->StopAll();
+  if (!has_routines_) return;
+  std::shared_ptr<LifeToken> token;
+  {
+    auto& tokens = Tokens();
+    std::lock_guard guard(tokens.lock);
+    if (auto it = tokens.of.find(this); it != tokens.of.end()) {
+      token = std::move(it->second);
+      tokens.of.erase(it);
+    }
+    has_routines_ = false;
+  }
+  if (token) token->StopAll();
 }
 
 // ---- GameObject ----
@@ -190,6 +240,8 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
   }
   component->owner_ = shared();
   components_.push_back(component);
+  if (detail::ComponentCast<Canvas>(component.get())) has_canvas_ = true;
+  detail::StructureChanged();
   World::Get().Register(component.get());
   if (World::Get().Building()) World::Get().DeferActivation(component);
   else component->RefreshActivation();
@@ -247,6 +299,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent) parent->children_.push_back(keep);
   else scene->roots_.push_back(keep);
   Walk([scene](GameObject& o) { o.scene_ = scene; });
+  detail::StructureChanged();
   if (worldPositionStays) {
     transform_.set_position(worldPos);
     transform_.set_rotation(worldRot);

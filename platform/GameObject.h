@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their components, with the engine's lifecycle calls.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,6 +85,13 @@ class Transform {
 };
 
 namespace detail {
+// Counts changes to the scenes' structure: a parent changed, a component added, enabled, disabled or
+// destroyed. What is worked out from the structure (a rectangle's size, its parent rectangle) stays good
+// while the count stays the same.
+inline std::atomic<uint64_t> g_structure_changes{0};
+inline uint64_t StructureStamp() { return g_structure_changes.load(std::memory_order_relaxed); }
+inline void StructureChanged() { g_structure_changes.fetch_add(1, std::memory_order_relaxed); }
+
 // The frame calls a type overrides; a component made without its type known is taken to have them all.
 enum : uint8_t { kStartHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllHooks = 7 };
 }  // namespace detail
@@ -142,9 +150,11 @@ class Component : public Object {
   bool awoken_ : 1 = false;
   bool started_ : 1 = false;
   bool enable_notified_ : 1 = false;
+  // The routines' token is kept aside while this is set: most components never start one, and every
+  // byte here is walked by each frame.
+  bool has_routines_ : 1 = false;
   uint32_t live_index_ = kNotRegistered;
   std::weak_ptr<GameObject> owner_;
-  std::shared_ptr<LifeToken> routine_token_;
 };
 
 namespace detail {
@@ -191,6 +201,8 @@ class GameObject : public Object {
   const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
   void SetParent(GameObject* parent, bool worldPositionStays = true);
   Scene* scene() const { return scene_; }
+  // False when no canvas is on this object, so lookups of canvases up a UI tree skip it.
+  bool MayHaveCanvas() const { return has_canvas_; }
 
   template <class T, class... A>
   T* AddComponent(A&&... args) {
@@ -237,6 +249,10 @@ class GameObject : public Object {
   Transform transform_{this};
   bool active_self_ = true;
   bool active_in_hierarchy_ = true;
+  bool has_canvas_ : 1 = false;
+  // Torn down at the moment: its components stay listed until it is gone, so the teardown walks the
+  // list itself rather than a copy.
+  bool dying_ : 1 = false;
   GameObject* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;

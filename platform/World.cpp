@@ -6,6 +6,7 @@
 
 #include "platform/Log.h"
 #include "platform/Task.h"
+#include "platform/ui/Canvas.h"
 
 namespace platform {
 
@@ -54,11 +55,13 @@ std::vector<Scene*> World::Scenes() {
   return out;
 }
 
+constexpr uint8_t kWaitsForStart = kEnabled | kStarted;
+
 void World::Register(Component* c) {
   c->live_index_ = static_cast<uint32_t>(live_.size());
   live_.push_back(c);
   state_.push_back(StateOf(c->hooks_, c->enable_notified_, c->started_));
-  if (!c->started_) unstarted_.push_back(c->live_index_);
+  if ((state_.back() & kWaitsForStart) == kEnabled) WaitForStart(c->live_index_);
   if (c->hooks_ & detail::kUpdateHook) updating_.push_back(c->live_index_);
   if (c->hooks_ & detail::kLateUpdateHook) late_updating_.push_back(c->live_index_);
 }
@@ -74,35 +77,61 @@ void World::Unregister(Component* c) {
 void World::Sync(const Component* c) {
   const size_t i = c->live_index_;
   if (i >= live_.size() || live_[i] != c) return;
+  const uint8_t was = state_[i];
   state_[i] = StateOf(c->hooks_, c->enable_notified_, c->started_);
+  if ((state_[i] & kWaitsForStart) == kEnabled && !(was & kEnabled)) WaitForStart(static_cast<uint32_t>(i));
 }
 
-// Only the components still waiting for their Start are looked at; the ones registered during this
-// pass wait for the next frame.
+void World::WaitForStart(uint32_t index) {
+  // The start pass has gone past it: the next one starts it.
+  if (starting_ && index < start_cursor_) {
+    starts_behind_.push_back(index);
+    return;
+  }
+  if (unstarted_.empty() || unstarted_.back() < index) {
+    unstarted_.push_back(index);
+    return;
+  }
+  const auto at = std::lower_bound(unstarted_.begin(), unstarted_.end(), index);
+  if (at == unstarted_.end() || *at != index) unstarted_.insert(at, index);
+}
+
+// Only enabled components waiting for their Start are looked at, in registration order. One enabled during
+// the pass starts in it when the pass has not reached it yet; the ones registered during the pass wait for
+// the next frame.
 void World::RunStarts() {
-  const size_t count = unstarted_.size();
-  size_t kept = 0;
-  for (size_t k = 0; k < count && k < unstarted_.size(); ++k) {
-    const size_t i = unstarted_[k];
-    Component* c = i < live_.size() ? live_[i] : nullptr;
-    if (!c || (state_[i] & kStarted)) continue;
-    if (!(state_[i] & kEnabled)) {
-      unstarted_[kept++] = i;
-      continue;
-    }
+  const size_t registered = live_.size();
+  const uint64_t resets = resets_;
+  starting_ = true;
+  size_t k = 0;
+  for (; k < unstarted_.size(); ++k) {
+    const uint32_t i = unstarted_[k];
+    if (i >= registered || i >= live_.size()) break;
+    start_cursor_ = i;
+    Component* c = live_[i];
+    if (!c || (state_[i] & kWaitsForStart) != kEnabled) continue;
     c->started_ = true;
     Sync(c);
-    if (c->hooks_ & detail::kStartHook) SafeCall(*c, "Start", [c] { c->Start(); });
+    if (c->hooks_ & detail::kStartHook) {
+      SafeCall(*c, "Start", [c] { c->Start(); });
+      if (resets_ != resets) return;  // the engine was reset by the call
+    }
   }
-  if (kept < count && count <= unstarted_.size())
-    unstarted_.erase(unstarted_.begin() + static_cast<std::ptrdiff_t>(kept),
-                     unstarted_.begin() + static_cast<std::ptrdiff_t>(count));
+  starting_ = false;
+  start_cursor_ = 0;
+  unstarted_.erase(unstarted_.begin(), unstarted_.begin() + static_cast<std::ptrdiff_t>(k));
+  if (!starts_behind_.empty()) {
+    auto behind = std::move(starts_behind_);
+    starts_behind_.clear();
+    for (uint32_t i : behind)
+      if (i < live_.size() && live_[i] && (state_[i] & kWaitsForStart) == kEnabled) WaitForStart(i);
+  }
 }
 
 // In registration order; the state is read beside the components, so a pass touches only the ones it
 // calls. Components registered during the pass wait for the next one.
 template <uint8_t Ready, class Call>
-void World::RunPass(const std::vector<size_t>* roster, const char* hook, Call call) {
+void World::RunPass(const std::vector<uint32_t>* roster, const char* hook, Call call) {
   const size_t count = roster ? roster->size() : live_.size();
   for (size_t k = 0; k < count; ++k) {
     size_t i = k;
@@ -159,10 +188,10 @@ void World::EndOfFrame() {
 
 void World::Compact() {
   // The rosters name components by index: hold them by pointer while the indices move.
-  const auto hold = [this](std::vector<size_t>& roster) {
+  const auto hold = [this](std::vector<uint32_t>& roster) {
     std::vector<Component*> held;
     held.reserve(roster.size());
-    for (size_t i : roster)
+    for (uint32_t i : roster)
       if (i < live_.size() && live_[i]) held.push_back(live_[i]);
     return held;
   };
@@ -179,7 +208,7 @@ void World::Compact() {
   live_.resize(w);
   state_.resize(w);
   holes_ = 0;
-  const auto restore = [](std::vector<size_t>& roster, const std::vector<Component*>& held) {
+  const auto restore = [](std::vector<uint32_t>& roster, const std::vector<Component*>& held) {
     roster.clear();
     for (Component* c : held) roster.push_back(c->live_index_);
   };
@@ -190,38 +219,58 @@ void World::Compact() {
 
 void World::DestroyNow(GameObject* object, const Scene* sweep) {
   if (!object || object->IsDestroyed()) return;
+  // Most objects torn down are bare ones: nothing to tell, and nothing worked out from the structure goes
+  // through them. A root of the scene being swept is held by its list, which hands it to the graveyard.
+  if (object->components_.empty() && object->children_.empty()) {
+    object->MarkDestroyed();
+    if (sweep && !object->parent_ && object->scene_ == sweep) return;
+    auto keep = object->shared();
+    graveyard_.push_back(keep);
+    Unlink(keep, sweep);
+    return;
+  }
+  detail::StructureChanged();
   auto keep = object->shared();
   graveyard_.push_back(keep);
   // Disable calls first, then destroy calls, as the engine does. The calls may add components or
-  // children to the dying tree: walk it again until nothing in it is left alive.
+  // children to the dying tree: walk it again until nothing in it is left alive. While an object dies its
+  // components stay on its list (a destroyed one is skipped by every lookup), so the calls walk the list
+  // itself; components added meanwhile wait for the next walk.
   std::vector<std::shared_ptr<GameObject>> walked;
+  std::span<const std::shared_ptr<GameObject>> subtree;
   for (int pass = 0;; ++pass) {
-    // Most objects torn down have no children: they are their own subtree, with no list to build.
-    std::span<const std::shared_ptr<GameObject>> subtree(&keep, 1);
+    // One that left the tree since the last walk lives on.
+    for (auto& o : subtree)
+      if (!o->IsDestroyed()) o->dying_ = false;
+    // An object without children is its own subtree, with no list to build.
+    subtree = std::span<const std::shared_ptr<GameObject>>(&keep, 1);
     if (!keep->children_.empty()) {
       walked.clear();
       keep->Walk([&](GameObject& o) { walked.push_back(o.shared()); });
       subtree = walked;
     }
+    for (auto& o : subtree) o->dying_ = true;
     bool any = false;
     for (auto& o : subtree) {
-      auto comps = o->components_;
-      for (auto& c : comps) {
+      const size_t listed = o->components_.size();
+      for (size_t j = 0; j < listed && j < o->components_.size(); ++j) {
+        Component* c = o->components_[j].get();
         if (c->IsDestroyed() || !c->enable_notified_) continue;
         c->enable_notified_ = false;
-        Sync(c.get());
-        SafeCall(*c, "OnDisable", [&c] { c->OnDisable(); });
+        Sync(c);
+        SafeCall(*c, "OnDisable", [c] { c->OnDisable(); });
       }
     }
     for (auto& o : subtree) {
-      auto comps = o->components_;
-      for (auto& c : comps) {
+      const size_t listed = o->components_.size();
+      for (size_t j = 0; j < listed && j < o->components_.size(); ++j) {
+        Component* c = o->components_[j].get();
         if (c->IsDestroyed()) continue;
         any = true;
         c->MarkDestroyed();
-        if (c->awoken_) SafeCall(*c, "OnDestroy", [&c] { c->OnDestroy(); });
+        if (c->awoken_) SafeCall(*c, "OnDestroy", [c] { c->OnDestroy(); });
         c->StopAllCoroutines();
-        Unregister(c.get());
+        Unregister(c);
       }
     }
     if (!any || pass >= 16) {
@@ -230,6 +279,10 @@ void World::DestroyNow(GameObject* object, const Scene* sweep) {
       break;
     }
   }
+  Unlink(keep, sweep);
+}
+
+void World::Unlink(const std::shared_ptr<GameObject>& keep, const Scene* sweep) {
   if (keep->parent_) {
     auto& siblings = keep->parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), keep), siblings.end());
@@ -244,14 +297,37 @@ void World::DestroyNow(GameObject* object, const Scene* sweep) {
 // destroy calls still find the ones not destroyed yet.
 void World::DestroyRoots(Scene& scene, int passes) {
   std::vector<GameObject*> roots;
+  std::vector<uint8_t> bare;
   for (int pass = 0; pass < passes && !scene.roots_.empty(); ++pass) {
     // Plain pointers: the list keeps every root alive until the sweep, and one that leaves it meanwhile
     // is held by its new place (a parent, the kept scene) or by the graveyard.
     roots.clear();
     roots.reserve(scene.roots_.size());
     for (auto& r : scene.roots_) roots.push_back(r.get());
-    for (GameObject* r : roots) DestroyNow(r, &scene);
-    std::erase_if(scene.roots_, [](const std::shared_ptr<GameObject>& r) { return r->IsDestroyed(); });
+    bare.clear();
+    bare.reserve(roots.size());
+    for (GameObject* r : roots) {
+      bare.push_back(r->components_.empty() && r->children_.empty());
+      DestroyNow(r, &scene);
+    }
+    // A bare root was handed nowhere else: the graveyard takes it from the list.
+    graveyard_.reserve(graveyard_.size() + scene.roots_.size());
+    const bool untouched =
+        scene.roots_.size() == roots.size() &&
+        std::equal(roots.begin(), roots.end(), scene.roots_.begin(),
+                   [](const GameObject* r, const std::shared_ptr<GameObject>& listed) { return r == listed.get(); });
+    if (untouched) {
+      // No call changed the list: every root on it is destroyed, and the objects need not be looked at.
+      for (size_t i = 0; i < roots.size(); ++i)
+        if (bare[i]) graveyard_.push_back(std::move(scene.roots_[i]));
+      scene.roots_.clear();
+      continue;
+    }
+    std::erase_if(scene.roots_, [this](std::shared_ptr<GameObject>& r) {
+      if (!r->IsDestroyed()) return false;
+      if (r->components_.empty() && r->children_.empty()) graveyard_.push_back(std::move(r));
+      return true;
+    });
   }
 }
 
@@ -265,12 +341,18 @@ void World::DestroyNow(Component* component) {
     SafeCall(*component, "OnDisable", [component] { component->OnDisable(); });
   }
   component->MarkDestroyed();
+  detail::StructureChanged();
   if (component->awoken_) SafeCall(*component, "OnDestroy", [component] { component->OnDestroy(); });
   component->StopAllCoroutines();
   Unregister(component);
-  if (auto owner = component->owner_.lock()) {
+  // The list of an object being torn down is walked by the teardown: the object takes it along.
+  if (auto owner = component->owner_.lock(); owner && !owner->dying_) {
     auto& list = owner->components_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+    if (owner->has_canvas_)
+      owner->has_canvas_ = std::any_of(list.begin(), list.end(), [](const std::shared_ptr<Component>& c) {
+        return !c->IsDestroyed() && detail::ComponentCast<Canvas>(c.get());
+      });
   }
 }
 
@@ -340,6 +422,10 @@ void World::Reset() {
   graveyard_.clear();
   live_.clear();
   state_.clear();
+  ++resets_;
+  starting_ = false;
+  start_cursor_ = 0;
+  starts_behind_.clear();
   unstarted_.clear();
   updating_.clear();
   late_updating_.clear();

@@ -63,10 +63,14 @@ class World {
   // A root of `sweep` stays on its list: the teardown of that scene clears the list at once.
   void DestroyNow(GameObject* object, const Scene* sweep);
   void DestroyRoots(Scene& scene, int passes);
+  // Off its parent's list, or off its scene's unless that scene is being swept.
+  static void Unlink(const std::shared_ptr<GameObject>& keep, const Scene* sweep);
   // Calls every component listed in `roster` at the pass's start whose state is `Ready` when its turn
   // comes; without a roster, every registered component.
   template <uint8_t Ready, class Call>
-  void RunPass(const std::vector<size_t>* roster, const char* hook, Call call);
+  void RunPass(const std::vector<uint32_t>* roster, const char* hook, Call call);
+  // Lists an enabled component not started yet for the next start pass, in registration order.
+  void WaitForStart(uint32_t index);
   struct Pending {
     std::weak_ptr<Object> target;
     double due;
@@ -79,11 +83,18 @@ class World {
   std::vector<Component*> live_;
   std::vector<uint8_t> state_;
   size_t holes_ = 0;
-  // Indices into live_, in order: components not started yet, and those with an Update or LateUpdate
-  // of their own, so a pass never looks at components it has nothing to call on.
-  std::vector<size_t> unstarted_;
-  std::vector<size_t> updating_;
-  std::vector<size_t> late_updating_;
+  // Indices into live_, in order: enabled components not started yet (one disabled since stays listed
+  // until the next start pass looks at it), and those with an Update or LateUpdate of their own, so a
+  // pass never looks at components it has nothing to call on.
+  std::vector<uint32_t> unstarted_;
+  std::vector<uint32_t> updating_;
+  std::vector<uint32_t> late_updating_;
+  // While the start pass runs: the place it has reached, and the components enabled behind it, which
+  // wait for the next frame.
+  bool starting_ = false;
+  uint32_t start_cursor_ = 0;
+  std::vector<uint32_t> starts_behind_;
+  uint64_t resets_ = 0;
   std::vector<Pending> pending_destroy_;
   std::vector<std::shared_ptr<void>> graveyard_;
   bool building_ = false;

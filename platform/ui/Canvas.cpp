@@ -24,18 +24,22 @@ void Canvas::set_scaleFactor(float factor) {
 bool Canvas::isRootCanvas() const {
   auto* go = gameObject();
   if (!go) return false;
-  for (GameObject* p = go->parent(); p; p = p->parent())
+  for (GameObject* p = go->parent(); p; p = p->parent()) {
+    if (!p->MayHaveCanvas()) continue;
     for (auto* c : p->GetComponents<Canvas>())
       if (c->enabled()) return false;
+  }
   return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* root = const_cast<Canvas*>(this);
   auto* go = gameObject();
-  for (GameObject* p = go ? go->parent() : nullptr; p; p = p->parent())
+  for (GameObject* p = go ? go->parent() : nullptr; p; p = p->parent()) {
+    if (!p->MayHaveCanvas()) continue;
     for (auto* c : p->GetComponents<Canvas>())
       if (c->enabled()) root = c;
+  }
   return root;
 }
 
@@ -58,9 +62,14 @@ void Canvas::DriveRect(RectTransform& rt) const {
   const Camera* cam = renderMode == RenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
   const float w = cam ? static_cast<float>(cam->pixelWidth()) : static_cast<float>(Screen::width());
   const float h = cam ? static_cast<float>(cam->pixelHeight()) : static_cast<float>(Screen::height());
+  const Vector2 size{w / s, h / s};
+  // The sizes kept below this canvas hold while it keeps its own.
+  if (rt.anchorMin_ != Vector2{} || rt.anchorMax_ != Vector2{} || rt.pivot_ != Vector2{0.5f, 0.5f} ||
+      rt.sizeDelta_ != size)
+    RectTransform::RectsChanged();
   rt.anchorMin_ = rt.anchorMax_ = Vector2{};
   rt.pivot_ = {0.5f, 0.5f};
-  rt.sizeDelta_ = {w / s, h / s};
+  rt.sizeDelta_ = size;
   Transform& tr = rt.gameObject()->transform();
   if (cam) {
     const float unitsPerPixel = 2 * cam->orthographicSize / h;

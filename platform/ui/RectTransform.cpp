@@ -27,6 +27,16 @@ std::vector<IRectDimensionsListener*>& Listeners() {
 }
 std::atomic<int> g_listenerCount{0};
 
+// Changes to any rectangle's size, anchors or pivot (read on the main thread only).
+uint64_t g_rectChanges = 0;
+
+bool HasEnabledCanvas(GameObject* object) {
+  if (!object->MayHaveCanvas()) return false;
+  for (auto* c : object->GetComponents<Canvas>())
+    if (c->enabled()) return true;
+  return false;
+}
+
 bool Listed(IRectDimensionsListener* listener) {
   std::lock_guard<std::mutex> guard(ListenersLock());
   const auto& all = Listeners();
@@ -86,15 +96,37 @@ RectTransform* RectTransform::Of(GameObject* object) {
   return object->AddComponent<RectTransform>();
 }
 
+void RectTransform::RectsChanged() { ++g_rectChanges; }
+
+void RectTransform::Link() const {
+  const uint64_t stamp = detail::StructureStamp();
+  if (links_.structure == stamp) return;
+  links_.parent = links_.above = nullptr;
+  if (auto* go = gameObject()) {
+    auto* parent = go->parent();
+    links_.parent = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    links_.above = links_.parent;
+    for (GameObject* p = parent; p && !links_.above; p = p->parent()) links_.above = p->GetComponent<RectTransform>();
+  }
+  links_.structure = stamp;
+}
+
 RectTransform* RectTransform::parentRect() const {
-  auto* go = gameObject();
-  auto* parent = go ? go->parent() : nullptr;
-  return parent ? parent->GetComponent<RectTransform>() : nullptr;
+  Link();
+  return const_cast<RectTransform*>(links_.parent);
+}
+
+const RectTransform* RectTransform::RectAbove() const {
+  Link();
+  return links_.above;
 }
 
 Canvas* RectTransform::canvas() const {
   auto* go = gameObject();
-  return go ? go->GetComponentInParent<Canvas>(true) : nullptr;
+  for (GameObject* o = go; o; o = o->parent())
+    if (o->MayHaveCanvas())
+      if (auto* c = o->GetComponent<Canvas>()) return c;
+  return nullptr;
 }
 
 Vector2 RectTransform::AnchorReference() const {
@@ -107,7 +139,7 @@ Vector2 RectTransform::AnchorReference() const {
 
 bool RectTransform::DriveByCanvas() const {
   auto* go = gameObject();
-  if (!go || IsDestroyed()) return false;
+  if (!go || IsDestroyed() || !go->MayHaveCanvas()) return false;
   auto* c = go->GetComponent<Canvas>();
   if (!c || !c->enabled() || c->renderMode == RenderMode::WorldSpace || !c->isRootCanvas()) return false;
   c->DriveRect(const_cast<RectTransform&>(*this));
@@ -119,12 +151,7 @@ void RectTransform::Sync() const {
   if (!go || IsDestroyed()) return;
   if (DriveByCanvas()) return;
   // Parents first; a plain object in between does not stop the chain.
-  for (GameObject* p = go->parent(); p; p = p->parent()) {
-    if (auto* rt = p->GetComponent<RectTransform>()) {
-      rt->Sync();
-      break;
-    }
-  }
+  if (const RectTransform* above = RectAbove()) above->Sync();
   WriteLocal();
 }
 
@@ -143,23 +170,27 @@ void RectTransform::WriteLocal() const {
 void RectTransform::set_anchorMin(Vector2 v) {
   Sync();
   anchorMin_ = v;
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }
 void RectTransform::set_anchorMax(Vector2 v) {
   Sync();
   anchorMax_ = v;
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }
 void RectTransform::set_pivot(Vector2 v) {
   Sync();
   pivot_ = v;
+  RectsChanged();
   Sync();
 }
 void RectTransform::set_sizeDelta(Vector2 v) {
   Sync();
   sizeDelta_ = v;
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }
@@ -179,6 +210,7 @@ void RectTransform::set_offsetMin(Vector2 v) {
   const Vector2 offset = v - offsetMin();
   sizeDelta_ = sizeDelta_ - offset;
   anchoredPosition_ = anchoredPosition_ + Mul(offset, Vector2::one() - pivot_);
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }
@@ -188,26 +220,45 @@ void RectTransform::set_offsetMax(Vector2 v) {
   const Vector2 offset = v - offsetMax();
   sizeDelta_ = sizeDelta_ + offset;
   anchoredPosition_ = anchoredPosition_ + Mul(offset, pivot_);
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }
 
 Rect RectTransform::rect() const {
+  const Vector2 size = Size();
+  return {Vector2{} - Mul(pivot_, size), size};
+}
+
+Vector2 RectTransform::Size() const {
   // The size depends on the parents' sizes alone (and a root canvas's on the screen): positions are
-  // not needed, and syncing them here made every read walk the chain again at each level.
+  // not needed.
+  if (sized_.structure == detail::StructureStamp() && sized_.rects == g_rectChanges) {
+    // The canvas at the top takes the screen's size now; a change there is a change of every size below.
+    if (sized_.top) sized_.top->DriveByCanvas();
+    if (sized_.structure == detail::StructureStamp() && sized_.rects == g_rectChanges) return sized_.size;
+  }
   DriveByCanvas();
   const RectTransform* parent = parentRect();
-  const Vector2 parentSize = parent ? parent->rect().size() : Vector2{};
+  const Vector2 parentSize = parent ? parent->Size() : Vector2{};
   const Vector2 size = Mul(anchorMax_ - anchorMin_, parentSize) + sizeDelta_;
-  return {Vector2{} - Mul(pivot_, size), size};
+  auto* go = gameObject();
+  sized_.top = parent && parent->sized_.top ? parent->sized_.top
+               : go && !IsDestroyed() && HasEnabledCanvas(go) ? this
+                                                              : nullptr;
+  sized_.size = size;
+  sized_.structure = detail::StructureStamp();
+  sized_.rects = g_rectChanges;
+  return size;
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Sync();
   const int a = static_cast<int>(axis);
   const RectTransform* parent = parentRect();
-  const float parentSize = parent ? At(parent->rect().size(), a) : 0.0f;
+  const float parentSize = parent ? At(parent->Size(), a) : 0.0f;
   At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }
@@ -221,6 +272,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   At(anchorMax_, a) = anchor;
   At(sizeDelta_, a) = size;
   At(anchoredPosition_, a) = far ? -inset - size * (1 - At(pivot_, a)) : inset + size * At(pivot_, a);
+  RectsChanged();
   Sync();
   SizeMayHaveChanged();
 }

@@ -74,6 +74,13 @@ class RectTransform : public CopyableComponent {
   bool DriveByCanvas() const;
   Vector2 AnchorReference() const;
   void WriteLocal() const;
+  // The size of rect(), kept until a rectangle or the scenes' structure changes.
+  Vector2 Size() const;
+  // The nearest rectangle above this one, past plain objects in between.
+  const RectTransform* RectAbove() const;
+  void Link() const;
+  // After a change to any rectangle's size or anchors: every kept size is worked out again.
+  static void RectsChanged();
 
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};
@@ -86,6 +93,36 @@ class RectTransform : public CopyableComponent {
     bool any = false;
   };
   mutable NotCopied<Written> written_;
+  // Worked out from the structure (parents, components): good while its stamp is the current one.
+  // A copy starts with none of them.
+  struct Links {
+    Links() = default;
+    Links(const Links&) {}
+    Links& operator=(const Links&) {
+      structure = ~uint64_t{0};
+      return *this;
+    }
+    uint64_t structure = ~uint64_t{0};
+    const RectTransform* parent = nullptr;  // on the parent object
+    const RectTransform* above = nullptr;   // the nearest up the chain
+  };
+  mutable Links links_;
+  // The size, good while no rectangle and nothing in the structure changed, and the topmost rectangle
+  // of its chain with an enabled canvas, looked at again each time: that canvas may take a new screen
+  // size without a call.
+  struct Sized {
+    Sized() = default;
+    Sized(const Sized&) {}
+    Sized& operator=(const Sized&) {
+      structure = ~uint64_t{0};
+      return *this;
+    }
+    uint64_t structure = ~uint64_t{0};
+    uint64_t rects = 0;
+    const RectTransform* top = nullptr;
+    Vector2 size{};
+  };
+  mutable Sized sized_;
 };
 
 // A component told when the size of its object's rectangle changes: after any change of a rectangle's

@@ -253,3 +253,72 @@ TEST_F(FrameOrder, EveryOverriddenCallIsMadeHoweverTheComponentWasMade) {
 }
 
 }  // namespace
+
+TEST_F(FrameOrder, EachComponentStartsOnceWhenFirstEnabledWhateverHappenedBefore) {
+  auto* a = Make("a");
+  auto* b = Make("b");
+  auto* c = Make("c");
+  auto* d = Make("d");
+  b->set_enabled(false);
+  c->set_enabled(false);
+  d->set_enabled(false);
+  Step();
+  Step();
+  // Disabled and enabled again before any frame: one start; destroyed while waiting: none.
+  calls.clear();
+  b->set_enabled(true);
+  b->set_enabled(false);
+  b->set_enabled(true);
+  DestroyImmediate(d);
+  Step();
+  EXPECT_EQ(calls, (Calls{"b.OnEnable", "b.OnDisable", "b.OnEnable", "d.OnDestroy", "b.Start", "a.Update",
+                          "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  // Several frames disabled, then enabled: it starts in the next frame, once.
+  c->set_enabled(true);
+  calls.clear();
+  Step();
+  Step();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "c.Start"), 1);
+  EXPECT_EQ(calls.front(), "c.Start");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "a.Start") + std::count(calls.begin(), calls.end(), "b.Start"),
+            0);
+  (void)a;
+}
+
+TEST_F(FrameOrder, AStartEnablingAnEarlierComponentStartsItNextFrame) {
+  auto* a = Make("a");
+  auto* b = Make("b");
+  auto* c = Make("c");
+  a->set_enabled(false);
+  // c's turn comes after a's: a waits for the next pass, and is not updated before it has started.
+  c->script["Start"] = [a] { a->set_enabled(true); };
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls, (Calls{"b.Start", "c.Start", "a.OnEnable", "b.Update", "c.Update", "b.LateUpdate", "c.LateUpdate"}));
+  calls.clear();
+  Step();
+  EXPECT_EQ(calls, (Calls{"a.Start", "a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate",
+                          "c.LateUpdate"}));
+  (void)b;
+}
+
+TEST_F(FrameOrder, StartsKeepRegistrationOrderAcrossACompactionOfTheLists) {
+  // Enough destroyed components for the end of a frame to close the holes they leave.
+  std::vector<Scripted*> doomed;
+  for (int i = 0; i < 200; ++i) doomed.push_back(Make("x" + std::to_string(i)));
+  auto* late = Make("late");
+  auto* early = Make("early");
+  late->set_enabled(false);
+  early->set_enabled(false);
+  Step();
+  for (auto* x : doomed) DestroyImmediate(x->gameObject());
+  Step();
+  // Enabled in the opposite order of their registration: they start in registration order.
+  calls.clear();
+  early->set_enabled(true);
+  late->set_enabled(true);
+  Step();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ((Calls{calls[0], calls[1], calls[2], calls[3]}),
+            (Calls{"early.OnEnable", "late.OnEnable", "late.Start", "early.Start"}));
+}
