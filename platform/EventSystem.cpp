@@ -8,6 +8,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/PointerEventData.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -154,6 +155,7 @@ void Down(int id, Vector2 position) {
   p.data.position = p.data.pressPosition = position;
   GameObject* hit = EventSystem::RaycastUI(position);
   p.press = Ref<Selectable>(InParents<Selectable>(hit));
+  InputField::PointerPressed(p.press.get());
   GameObject* target = DragTargetOf(hit);
   p.dragTarget = Ref<GameObject>(target);
   PointerEventData data = p.data;
@@ -202,6 +204,7 @@ void Up(int id, Vector2 position, bool click) {
   if (!click || !pressed) return;
   if (EventSystem::ControlAt(position) != pressed) return;
   if (auto* button = dynamic_cast<Button*>(pressed)) button->Click();
+  else if (auto* field = dynamic_cast<InputField*>(pressed)) field->ActivateInputField();
 }
 
 }  // namespace

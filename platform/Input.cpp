@@ -34,6 +34,10 @@ struct InputState {
   bool buttons[3] = {false, false, false};
   long long downFrame[3] = {-1, -1, -1};
   long long upFrame[3] = {-1, -1, -1};
+  // Typed text, with the frame it shows from; the text of the frame read last.
+  std::deque<std::pair<long long, std::string>> typed;
+  long long textFrame = -1;
+  std::string text;
 };
 
 InputState& S() {
@@ -214,6 +218,27 @@ bool Input::GetMouseButtonUp(int button) {
   if (!ValidButton(button)) return false;
   Sync();
   return S().upFrame[button] == Time::frameCount();
+}
+
+std::string Input::inputString() {
+  (void)kRegistered;
+  auto& s = S();
+  const long long now = Time::frameCount();
+  if (s.textFrame != now) {
+    s.textFrame = now;
+    s.text.clear();
+  }
+  // Text of a frame that nobody read is gone, as a device that was read every frame would have it.
+  while (!s.typed.empty() && s.typed.front().first <= now) {
+    if (s.typed.front().first == now) s.text += s.typed.front().second;
+    s.typed.pop_front();
+  }
+  return s.text;
+}
+
+void Input::ReportText(const std::string& utf8) {
+  (void)kRegistered;
+  if (!utf8.empty()) S().typed.push_back({Time::frameCount() + 1, utf8});
 }
 
 void Input::ReportTouchBegan(int fingerId, Vector2 position) {

@@ -5,6 +5,7 @@
 // shows from the next frame on, each finger (and the mouse) taking at most one report per frame, so a
 // tap reported at once still shows a began frame and then an ended frame. A began or moved touch is
 // stationary in the frames after; an ended or cancelled touch is gone the frame after.
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -38,7 +39,12 @@ class Input {
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);
 
+  // The characters typed for this frame (UTF-8), "\b" for each backspace and "\n" for return; the
+  // same for every reader of the frame. Typed text shows in the frame after its report only.
+  static std::string inputString();
+
   // Device reports.
+  static void ReportText(const std::string& utf8);
   static void ReportTouchBegan(int fingerId, Vector2 position);
   static void ReportTouchMoved(int fingerId, Vector2 position);
   static void ReportTouchEnded(int fingerId, Vector2 position);

@@ -63,6 +63,7 @@ std::unique_ptr<DesktopFrontEnd> DesktopFrontEnd::Open(const DesktopOptions& opt
     return fail(reason);
   }
   fe->ui_ = std::make_unique<UiRenderer>(fe->renderer_);
+  SDL_StartTextInput();  // typed characters reach the text fields
   if (options.audio) fe->audio_ = DesktopAudio::Open();
   fe->SyncScreen();
   SDL_RendererInfo info{};
@@ -174,6 +175,13 @@ bool DesktopFrontEnd::PumpEvents() {
         }
         break;
       }
+      case SDL_TEXTINPUT:
+        Input::ReportText(e.text.text);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_BACKSPACE) Input::ReportText("\b");
+        else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) Input::ReportText("\n");
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -51,6 +51,8 @@ class DesktopDriver {
   void Drag(platform::Vector2 from, platform::Vector2 to, int moves = 6);
   // Moves the mouse over a point without pressing.
   void Hover(platform::Vector2 screenPoint);
+  // Types the text into the window, a character at a time ('\b' presses backspace).
+  void Type(std::string_view text);
 
   // The window's frame now.
   std::shared_ptr<platform::Texture2D> Capture();
