@@ -52,7 +52,8 @@ platform::GameObject* Panel(platform::GameObject* root, const std::string& title
   AddImage(root, "popupDim", {0, 0, 0, 0.6f})->raycastTarget = true;
   auto* panel = Rect("Panel", root, kCentre, {0, 0}, {kPanelWidth, height});
   AddImage(panel, "popupPanel", {0.95f, 0.95f, 1, 1});
-  AddText(Rect("Title", panel, kTop, {0, -56}, {520, 64}), "<b>" + title + "</b>", 40, platform::TextAnchor::MiddleCenter,
+  // Narrow enough to leave a close button in the corner clear.
+  AddText(Rect("Title", panel, kTop, {0, -56}, {480, 64}), "<b>" + title + "</b>", 36, platform::TextAnchor::MiddleCenter,
           kInk);
   return panel;
 }
@@ -196,7 +197,7 @@ void RegisterAccountPopups() {
 zelko::AuthenticateNode* BuildSignInPanel(platform::GameObject* parent) {
   auto* root = Stretch("SignInPanel", parent);
   root->SetActive(false);
-  AddImage(root, "popupDim", {0.03f, 0.04f, 0.12f, 0.92f})->raycastTarget = true;
+  AddImage(root, "popupDim", {0.03f, 0.04f, 0.12f, 0.97f})->raycastTarget = true;
   AddText(Rect("Title", root, kTop, {0, -200}, {640, 80}), "<b>WELCOME!</b>", 56, platform::TextAnchor::MiddleCenter,
           {0.965f, 0.765f, 0.263f, 1});
   AddText(Rect("Subtitle", root, kTop, {0, -280}, {640, 60}), "Sign in to keep your cash and your rank.", 30,
@@ -221,12 +222,11 @@ zelko::AuthenticateNode* BuildSignInPanel(platform::GameObject* parent) {
   float y = -50;
   for (const Method& m : list) {
     const bool apple = std::string(m.sprite) == "a_apple";
-    auto* button = MakeButton(m.name, methods, kTop, {0, apple ? -50.0f : y}, {520, 96}, m.label, {}, m.sprite);
-    if (auto* text = button->gameObject()->GetComponentInChildren<platform::Text>()) {
-      text->set_fontSize(32);
-      text->set_color(std::string(m.sprite) == "a_google" || std::string(m.sprite) == "a_email" ? kInk
-                                                                                                 : platform::Color::white());
-    }
+    // Dark ink on the light buttons, white on the dark ones.
+    const bool light = std::string(m.sprite) == "a_google" || std::string(m.sprite) == "a_email";
+    const std::string label = light ? std::string(m.label) : std::string("<color=#FFFFFF>") + m.label + "</color>";
+    auto* button = MakeButton(m.name, methods, kTop, {0, apple ? -50.0f : y}, {520, 96}, label, {}, m.sprite);
+    if (auto* text = button->gameObject()->GetComponentInChildren<platform::Text>()) text->set_fontSize(32);
     buttons.push_back(button);
     if (!apple) y -= 118;
   }
@@ -250,7 +250,8 @@ zelko::AuthenticateNode* BuildSignInPanel(platform::GameObject* parent) {
   };
   node->doAuth.AddPersistentListener(say("Signing in..."));
   node->authFailed.AddPersistentListener(say("That did not work. Please choose again."));
-  node->authSuccess.AddPersistentListener(say("Signed in!"));
+  // The panel closes on a success; it opens again without a stale line.
+  node->authSuccess.AddPersistentListener(say(""));
   return node;
 }
 

@@ -186,7 +186,8 @@ const bool registered = ScreenList::Register("invites", "Invites, review and upd
   };
 
   auto* linkCard = kit::Card("Link", c, 24, 290, "Your invite link");
-  board->link = Ref<platform::Text>(kit::Caption("Url", linkCard, 28, 66, {616, 44}, "", 24));
+  // A link is one long word: small enough to fit the card.
+  board->link = Ref<platform::Text>(kit::Caption("Url", linkCard, 28, 66, {616, 44}, "", 19));
   kit::Pill("GetLink", linkCard, 28, 120, {196, 72}, "Get link", on(&InvitesBoard::GetLink));
   kit::Pill("Share", linkCard, 238, 120, {196, 72}, "Share", [self] {
     if (auto* b = self.get()) b->ShareLink(false);

@@ -367,6 +367,22 @@ TEST_F(WidgetScreensTest, InvitesReviewAndUpdateByClicks) {
   EXPECT_EQ(TextAt(kBody + "Scroll/Content/Friends/Claimed").rfind("Claimed 3 invites", 0), 0u)
       << TextAt(kBody + "Scroll/Content/Friends/Claimed");
   Shots("screen-invites");
+
+  // Further down: a flexible update downloads, waits for the Install button and installs.
+  const auto view = At("Scroll");
+  ASSERT_TRUE(view);
+  game_->Drag(view->center(), view->center() + Vector2{0, 700}, 8);
+  game_->StepSeconds(1, kDt);
+  ASSERT_TRUE(ClickPath("Scroll/Content/Update/Flexible"));
+  game_->StepSeconds(1.5, kDt);
+  EXPECT_EQ(TextAt(kBody + "Scroll/Content/Update/Status").rfind("Downloading", 0), 0u)
+      << TextAt(kBody + "Scroll/Content/Update/Status");
+  EXPECT_FALSE(game_->Screenshot("screen-invites-update-540x960").empty());
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Scroll/Content/Update/Status") == "Downloaded: ready to install"; },
+                               6, kDt));
+  ASSERT_TRUE(ClickPath("Scroll/Content/Update/Install"));
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Scroll/Content/Update/Status") == "Installed 1x: the game restarts"; },
+                               3, kDt));
   EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
 }
 
