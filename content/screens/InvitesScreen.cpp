@@ -34,13 +34,13 @@ using platform::Ref;
 
 std::string RewardText(const zelko::InviteReward& reward) {
   std::string text = std::to_string(reward.require) + (reward.require == 1 ? " invite: " : " invites: ");
-  std::string pieces;
+  std::string parts;
   if (reward.rewardDetail)
     for (const auto& currency : reward.rewardDetail->currencies)
       if (currency)
-        pieces += (pieces.empty() ? "" : ", ") + std::to_string(static_cast<int>(currency->amount.min)) + " " +
+        parts += (parts.empty() ? "" : ", ") + std::to_string(static_cast<int>(currency->amount.min)) + " " +
                   currency->DisplayName();
-  return text + (pieces.empty() ? "a reward" : pieces);
+  return text + (parts.empty() ? "a reward" : parts);
 }
 
 class InvitesBoard : public platform::Component {
