@@ -3,6 +3,8 @@
 // own canvas and go with it.
 #include <string>
 
+#include "content/AccountContent.h"
+#include "content/SceneBuild.h"
 #include "content/ScreenList.h"
 #include "core/boot/AuthenticateUser.h"
 #include "core/boot/BootLoader.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/ProgressIndicator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "ui/accounts/AuthenticateNode.h"
 
 namespace {
 
@@ -68,7 +71,7 @@ void BuildBootScene() {
   const auto* config = zelko::GlobalConfig::Ins();
   const bool signsIn = config && config->AuthenticateUser();
   const bool syncsCloud = signsIn && config->StoreRemoteData();
-  AddStep<zelko::AuthenticateUser>(root, "AuthenticateUser", "Signing in", signsIn, true);
+  auto* authenticate = AddStep<zelko::AuthenticateUser>(root, "AuthenticateUser", "Signing in", signsIn, true);
   AddStep<zelko::SyncRemoteData>(root, "SyncRemoteData", "Syncing player data", syncsCloud, false);
   AddStep<zelko::UpdateUserLogin>(root, "UpdateUserLogin", "Logging in", false, false);
   AddStep<zelko::UpdatePostLogin>(root, "UpdatePostLogin", "Preparing", false, false);
@@ -95,6 +98,22 @@ void BuildBootScene() {
   auto* progress = progressObject->AddComponent<zelko::BootProgressNode>();
   progress->progressEvent = "progressUpdate";
   progress->progressor = platform::Ref<platform::ProgressIndicator>(bar);
+
+  if (signsIn) {
+    // The sign-in panel, over the boot's screen, opens when the step asks for a sign-in and closes once
+    // one succeeds; its e-mail popups open over it.
+    content::RegisterAccountPopups();
+    auto* signInCanvas = content::MakeCanvas("SignInCanvas", 5, {720, 1280});
+    const platform::Ref<zelko::AuthenticateNode> panel(content::BuildSignInPanel(signInCanvas));
+    authenticate->requireAuthEvent.Add([panel] {
+      if (auto* p = panel.get()) p->Show();
+    });
+    panel->authSuccess.AddPersistentListener([panel] {
+      if (auto* p = panel.get())
+        if (auto* object = p->gameObject()) object->SetActive(false);
+    });
+    content::MakeCanvas("MasterCanvas", 10, {720, 1280});
+  }
 
   // Configured last: the loader starts at the first frame and finds its steps by then.
   auto* loader = root->AddComponent<zelko::BootLoader>();

@@ -3,8 +3,16 @@
 #include <algorithm>
 
 #include "core/config/GlobalConfig.h"
+#include "player/GrantJournal.h"
 
 namespace zelko {
+
+namespace {
+// Invite reward claims go through the grant journal, which finds this store by name.
+[[maybe_unused]] const bool kGrantStore = (GrantJournal::RegisterStore(UserSocialData::kStoreName,
+                                                                       []() -> BaseUserData* { return UserSocialData::Ins(); }),
+                                           true);
+}  // namespace
 
 std::string UserSocialData::InviteLink() {
   auto* data = Ins();
@@ -34,6 +42,10 @@ void UserSocialData::set_InviteCount(int32_t count) {
 
 bool UserSocialData::CanClaimInviteReward(int32_t inviteRequire) const {
   return std::find(InviteRewardIds.begin(), InviteRewardIds.end(), inviteRequire) == InviteRewardIds.end();
+}
+
+bool UserSocialData::Counted(const std::string& invitedId) const {
+  return std::find(countedInvitedIds.begin(), countedInvitedIds.end(), invitedId) != countedInvitedIds.end();
 }
 
 void UserSocialData::AddClaimedInviteRewards(int32_t inviteRequire) {

@@ -1,6 +1,8 @@
 #pragma once
-// The player's invite state: the invite link, how many players joined through it, and the invite
-// rewards already claimed (by their invite-count requirement). The invite service sets and reads it.
+// The player's invite state: the invite link, how many players joined through it (and which, so no
+// one counts twice), the invite rewards already claimed (by their invite-count requirement), and whose
+// invite brought this player in. The invite service sets and reads it; claims go through the grant
+// journal, which finds this store as kStoreName.
 // It is cloud-capable like the other parts, but the boot never connects it to the cloud document, so
 // its data stays in the local save file.
 #include <cstdint>
@@ -16,6 +18,8 @@ namespace zelko {
 
 class UserSocialData : public RemotableUserData<FirestoreUserData> {
  public:
+  static constexpr const char* kStoreName = "UserSocialData";
+
   // Not saved.
   platform::Event<> OnInviteLinkUpdated;
   platform::Event<> OnInviteCountUpdated;
@@ -24,6 +28,10 @@ class UserSocialData : public RemotableUserData<FirestoreUserData> {
   std::string inviteLink;
   int32_t inviteCount = 0;
   std::vector<int32_t> InviteRewardIds;
+  // The user ids of the players counted into inviteCount.
+  std::vector<std::string> countedInvitedIds;
+  // The inviter whose link this player's invite was recorded for; "" while none was.
+  std::string invitedBy;
 
   static UserSocialData* Ins() { return LocalData::Get<UserSocialData>(); }
 
@@ -36,9 +44,10 @@ class UserSocialData : public RemotableUserData<FirestoreUserData> {
   static void set_InviteCount(int32_t count);
 
   bool CanClaimInviteReward(int32_t inviteRequire) const;
+  bool Counted(const std::string& invitedId) const;
   void AddClaimedInviteRewards(int32_t inviteRequire);
 
-  ZELKO_SAVED_FIELDS(RemotableUserData, inviteLink, inviteCount, InviteRewardIds)
+  ZELKO_SAVED_FIELDS(RemotableUserData, inviteLink, inviteCount, InviteRewardIds, countedInvitedIds, invitedBy)
 
  protected:
   void OnLoad() override;

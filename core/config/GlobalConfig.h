@@ -10,11 +10,12 @@
 #include "core/config/ProfileConfig.h"
 #include "core/util/Record.h"
 #include "core/util/Singleton.h"
+#include "platform/AppUpdate.h"
 
 namespace zelko {
 
-// How an available store update is applied.
-enum class AppUpdateType : int32_t { Flexible = 0, Immediate = 1 };
+// How an available store update is applied: the store's own update types.
+using AppUpdateType = platform::AppUpdateType;
 // The in-app purchase layer's test-store dialog mode.
 enum class FakeStoreMode : int32_t { Default = 0, StandardUser = 1, DeveloperUser = 2 };
 

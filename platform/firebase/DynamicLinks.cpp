@@ -6,6 +6,7 @@
 #include "platform/Event.h"
 #include "platform/MainThread.h"
 #include "platform/firebase/FirebaseFaults.h"
+#include "platform/firebase/ShortLinkTable.h"
 
 namespace platform::firebase {
 namespace {
@@ -44,7 +45,8 @@ Connection DynamicLinks::OnLinkReceived(std::function<void(const ReceivedDynamic
 
 void DynamicLinks::OpenWithLink(const std::string& url) {
   auto& s = State();
-  s.opened = ReceivedDynamicLink{url};
+  // A short link made here opens the app with the long link it stands for, as the service resolves it.
+  s.opened = ReceivedDynamicLink{ShortLinkTable::Resolve(url).value_or(url)};
   s.received.Invoke(*s.opened);
 }
 
@@ -55,7 +57,10 @@ Task<std::string> DynamicLinks::GetShortLinkAsync(DynamicLinkComponents componen
   std::string path = RandomId(length == DynamicLinkPathLength::Unguessable ? 17 : 4);
   std::string prefix = components.uriPrefix;
   while (!prefix.empty() && prefix.back() == '/') prefix.pop_back();
-  co_return prefix + "/" + path;
+  std::string shortLink = prefix + "/" + path;
+  if (!ShortLinkTable::Store(shortLink, components.link))
+    throw FirebaseException("unavailable: the short link could not be kept");
+  co_return shortLink;
 }
 
 }  // namespace platform::firebase

@@ -34,6 +34,7 @@ enum class FirebaseOperation {
   InstallationsToken,
   ShortLink,
   FunctionCall,
+  BatchCommit,
 };
 
 // What the service answers when an operation fails ("permission denied", "unavailable").

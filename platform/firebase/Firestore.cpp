@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/DateTime.h"
+#include "platform/firebase/DocumentRows.h"
 #include "platform/firebase/FirebaseFaults.h"
 #include "platform/firebase/LocalDatabase.h"
 
@@ -206,3 +207,15 @@ void ApplyFieldUpdates(json& document, const std::map<std::string, json>& update
 }
 
 }  // namespace platform::firebase
+
+namespace platform::firebase::documents {
+
+void CheckPath(const std::string& path) { CheckDocumentPath(path); }
+std::optional<json> Load(const std::string& path) { return firebase::Load(path); }
+void Store(const std::string& path, json data) { firebase::Store(path, std::move(data)); }
+void Remove(const std::string& path) {
+  if (!LocalDatabase::Run("DELETE FROM documents WHERE path = ?1", {path}))
+    throw FirebaseException("unavailable: " + LocalDatabase::LastError());
+}
+
+}  // namespace platform::firebase::documents

@@ -39,6 +39,7 @@ struct DocumentSnapshot {
 };
 
 class CollectionReference;
+class WriteBatch;
 
 // "Users/u1". Paths whose segments are empty or hold no id fail every operation.
 class DocumentReference {
@@ -82,6 +83,8 @@ class FirebaseFirestore {
  public:
   static CollectionReference Collection(const std::string& name) { return CollectionReference(name); }
   static DocumentReference Document(const std::string& path) { return DocumentReference(path); }
+  // Writes of several documents committed as one (platform/firebase/WriteBatch.h).
+  static WriteBatch StartBatch();
   // Closes the database file; the next operation opens it again under the then-current folder. (A
   // process about to fork closes it, so the child opens its own.)
   static void Close();

@@ -248,6 +248,7 @@ void InputField::Insert(const std::string& typed) {
 void InputField::Refresh() {
   if (Text* label = textComponent.get()) label->set_text(shownText());
   if (GameObject* hint = placeholder.get()) hint->SetActive(text_.empty() && composition_.empty() && !isFocused());
+  if (GameObject* mark = focusMark.get()) mark->SetActive(isFocused());
 }
 
 void InputField::Changed() {
@@ -277,6 +278,7 @@ void InputField::RemapReferences(const CloneMap& map) {
   Selectable::RemapReferences(map);
   textComponent = map.Map(textComponent);
   placeholder = map.Map(placeholder);
+  focusMark = map.Map(focusMark);
   onValueChanged.Clear();
   onSubmit.Clear();
   onEndEdit.Clear();

@@ -22,6 +22,7 @@ class InputField : public Selectable {
  public:
   Ref<Text> textComponent;
   Ref<GameObject> placeholder;
+  Ref<GameObject> focusMark;  // shown while the field has the keyboard
   // Characters the text may hold; 0 for no limit.
   int characterLimit = 0;
   // Taking the focus selects the whole text, so what is typed first replaces it.

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Localize.h"
 #include "platform/ui/PointerEventData.h"
@@ -261,6 +262,53 @@ TEST_F(UiControls, AClickRunsTheClickTriggerInOrderAndAnUnusableButtonRunsNothin
   const auto active = Button::AllActive();
   ASSERT_EQ(active.size(), 1u) << "an inactive button is not listed";
   EXPECT_EQ(active[0], button);
+}
+
+// ---- text fields ----
+
+TEST_F(UiControls, ATappedFieldTakesTheTypedTextUntilATapElsewhereAndKeepsToItsLimit) {
+  const auto field = [&](const std::string& name, Vector2 centre) {
+    auto* rect = MakeRect(name, root_, {400, 100});
+    rect->set_anchoredPosition(centre);
+    rect->gameObject()->AddComponent<Image>();
+    auto* input = rect->gameObject()->AddComponent<InputField>();
+    auto* label = MakeRect("Text", rect->gameObject(), {400, 100})->gameObject()->AddComponent<Text>();
+    input->textComponent = Ref<Text>(label);
+    return input;
+  };
+  InputField* a = field("A", {0, 300});
+  InputField* b = field("B", {0, -300});
+  b->characterLimit = 3;
+  std::vector<std::string> changes;
+  a->onValueChanged.Add([&](const std::string& v) { changes.push_back(v); });
+  Step();
+  Input::ReportText("lost");
+  Step();
+  Step();
+  EXPECT_TRUE(a->text().empty());
+  Tap({500, 1300});
+  EXPECT_TRUE(a->isFocused());
+  Input::ReportText("h\xC3\xA9");
+  Step();
+  Input::ReportKeyDown(KeyCode::Backspace);
+  Input::ReportText("llo");
+  Step();
+  EXPECT_EQ(a->text(), "hllo");
+  EXPECT_EQ(changes, (std::vector<std::string>{"h\xC3\xA9", "h", "hllo"}));
+  Tap({500, 700});
+  EXPECT_FALSE(a->isFocused());
+  EXPECT_TRUE(b->isFocused());
+  Input::ReportText("12345\t");
+  Step();
+  EXPECT_EQ(b->text(), "123") << "to the limit, no control characters";
+  Tap({50, 50});
+  EXPECT_EQ(InputField::focused(), nullptr) << "a tap on nothing lets the keyboard go";
+  Input::ReportText("x");
+  Step();
+  EXPECT_EQ(a->text(), "hllo");
+  b->set_interactable(false);
+  Tap({500, 700});
+  EXPECT_FALSE(b->isFocused()) << "an unusable field takes no keyboard";
 }
 
 // ---- progress targets ----

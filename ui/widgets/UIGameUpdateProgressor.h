@@ -8,8 +8,6 @@
 
 namespace platform {
 class ProgressIndicator;
-}
-namespace zelko {
 struct AppUpdateRequest;
 }
 
@@ -17,7 +15,7 @@ class UIGameUpdateProgressor : public platform::CopyableComponent {
  public:
   platform::Ref<platform::ProgressIndicator> progressor;
 
-  void OnUpdateProgress(const zelko::AppUpdateRequest& request);
+  void OnUpdateProgress(const platform::AppUpdateRequest& request);
 
   void Start() override;
   void OnDestroy() override;

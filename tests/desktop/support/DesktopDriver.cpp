@@ -104,6 +104,30 @@ bool DesktopDriver::Click(std::string_view nameOrPath) {
   return true;
 }
 
+void DesktopDriver::Type(std::string_view text) {
+  if (!window_) return;
+  const Uint32 id = SDL_GetWindowID(window_->window());
+  // One event per character, as a keyboard sends them; '\b' is the backspace key.
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+    SDL_Event e{};
+    if (c == '\b') {
+      e.type = SDL_KEYDOWN;
+      e.key.windowID = id;
+      e.key.state = SDL_PRESSED;
+      e.key.keysym.sym = SDLK_BACKSPACE;
+    } else {
+      e.type = SDL_TEXTINPUT;
+      e.text.windowID = id;
+      text.copy(e.text.text, std::min(length, sizeof(e.text.text) - 1), i);
+    }
+    SDL_PushEvent(&e);
+    i += length;
+  }
+  StepFrames(2);
+}
+
 void DesktopDriver::Drag(Vector2 from, Vector2 to, int moves) {
   if (!window_) return;
   moves = std::max(1, moves);

@@ -55,6 +55,8 @@ class DesktopDriver {
   void TypeText(const std::string& utf8);
   // A key pressed and released (with modifiers, KMOD_CTRL for one), then two frames.
   void PressKey(int sdlKey, int modifiers = 0);
+  // Types the text into the window, a character at a time ('\b' presses backspace).
+  void Type(std::string_view text);
 
   // The window's frame now.
   std::shared_ptr<platform::Texture2D> Capture();

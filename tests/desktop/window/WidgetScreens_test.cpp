@@ -397,3 +397,130 @@ TEST_F(WidgetScreensTest, AGuidedTour) {
 
 }  // namespace
 }  // namespace desktop_test
+
+namespace desktop_test {
+namespace {
+
+// The popups sit on the master canvas, each under its name.
+std::string PopupPath(const std::string& popup, const std::string& rest) {
+  return "MasterCanvas/" + popup + "(Clone)/Panel/" + rest;
+}
+
+TEST_F(WidgetScreensTest, TheSignInPanelAndTheEmailPopupsByClicksAndTypedText) {
+  Open("accounts");
+  ExpectColumnInView();
+  // The first opening signs in as a guest by itself and closes the panel.
+  ASSERT_TRUE(ClickPath("Panel/OpenPanel"));
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Player/User") == "A guest (anonymous)"; }, 5, kDt));
+  EXPECT_FALSE(Shown(kBody + "SignInPanel"));
+  // The next one waits for a tap.
+  ASSERT_TRUE(ClickPath("Panel/OpenPanel"));
+  game_->StepSeconds(0.5, kDt);
+  ASSERT_TRUE(Shown(kBody + "SignInPanel/Methods/EmailButton"));
+  EXPECT_FALSE(Shown(kBody + "SignInPanel/Methods/AppleButton"));
+  Shots("screen-accounts-panel");
+
+  ASSERT_TRUE(ClickPath("SignInPanel/Methods/EmailButton"));
+  const std::string signIn = "SignInByEmail";
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "SignInButton"), 5));
+  EXPECT_EQ(TextAt(PopupPath(signIn, "Error")), "Please enter a valid e-mail address.");
+  ASSERT_TRUE(game_->Click(PopupPath(signIn, "EmailField")));
+  game_->Type("ann@example.con\bm");
+  ASSERT_TRUE(game_->Click(PopupPath(signIn, "PasswordField")));
+  game_->Type("secret1");
+  EXPECT_EQ(TextAt(PopupPath(signIn, "EmailField/Text")), "ann@example.com");
+  EXPECT_EQ(TextAt(PopupPath(signIn, "PasswordField/Text")), "secret1");
+  EXPECT_EQ(TextAt(PopupPath(signIn, "PasswordField/Dots")), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+  Shots("screen-accounts-signin");
+
+  // A new account: created unverified, then the message closes its popup.
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "CreateAccountButton"), 5));
+  const std::string create = "CreateAccount";
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(create, "EmailField"), 5));
+  game_->Type("ann@example.com");
+  ASSERT_TRUE(game_->Click(PopupPath(create, "PasswordField")));
+  game_->Type("secret1");
+  ASSERT_TRUE(game_->Click(PopupPath(create, "RePasswordField")));
+  game_->Type("secret2");
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(create, "CreateButton"), 5));
+  EXPECT_EQ(TextAt(PopupPath(create, "Error")), "The passwords do not match.");
+  Shots("screen-accounts-create");
+  ASSERT_TRUE(game_->Click(PopupPath(create, "RePasswordField")));
+  game_->Type("\b1");
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(create, "CreateButton"), 5));
+  ASSERT_TRUE(ClickWhenReachable(PopupPath("Info", "OkButton"), 5));
+  game_->StepSeconds(0.6, kDt);
+  EXPECT_FALSE(Shown("MasterCanvas/CreateAccount(Clone)")) << "closed with the message";
+
+  // Not verified yet.
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "SignInButton"), 5));
+  ASSERT_TRUE(game_->StepUntil([] { return Shown(PopupPath("Info", "OkButton")); }, 5, kDt));
+  game_->StepSeconds(0.4, kDt);
+  EXPECT_EQ(TextAt(PopupPath("Info", "InfoText")),
+            "Please verify your e-mail address first: open the link we sent you, then sign in.");
+  Shots("screen-accounts-info");
+  ASSERT_TRUE(ClickWhenReachable(PopupPath("Info", "OkButton"), 5));
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "ForgotPasswordButton"), 5));
+  ASSERT_TRUE(ClickWhenReachable(PopupPath("ForgotPasswordPopup", "EmailField"), 5));
+  game_->Type("ann@example.com");
+  Shots("screen-accounts-forgot");
+  ASSERT_TRUE(ClickWhenReachable(PopupPath("ForgotPasswordPopup", "BackButton"), 5));
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "CloseButton"), 5));
+  ASSERT_TRUE(game_->StepUntil([] { return Shown(kBody + "SignInPanel/Methods/EmailButton"); }, 5, kDt))
+      << "backing out shows the methods";
+
+  // The address verified through the mailbox, the sign-in works and closes the panel.
+  ASSERT_TRUE(ClickPath("SignInPanel/ClosePanel"));
+  ASSERT_TRUE(ClickPath("Mailbox/Follow"));
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Mailbox/Note") == "The address is verified: sign in now"; }, 5, kDt));
+  ASSERT_TRUE(ClickPath("Panel/OpenPanel"));
+  ASSERT_TRUE(ClickPath("SignInPanel/Methods/EmailButton"));
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "EmailField"), 5));
+  game_->Type("ann@example.com");
+  ASSERT_TRUE(game_->Click(PopupPath(signIn, "PasswordField")));
+  game_->Type("secret1");
+  ASSERT_TRUE(ClickWhenReachable(PopupPath(signIn, "SignInButton"), 5));
+  ASSERT_TRUE(game_->StepUntil([] { return !Shown(kBody + "SignInPanel"); }, 5, kDt));
+  EXPECT_NE(TextAt(kBody + "Player/User").find("verified"), std::string::npos) << TextAt(kBody + "Player/User");
+
+  ASSERT_TRUE(ClickPath("Player/ChangePassword"));
+  ASSERT_TRUE(ClickWhenReachable(PopupPath("ChangePassword", "OldPasswordField"), 5));
+  game_->Type("secret1");
+  Shots("screen-accounts-change");
+  EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
+}
+
+TEST_F(WidgetScreensTest, InvitesReviewAndUpdateByClicks) {
+  Open("invites");
+  ASSERT_TRUE(ClickPath("Scroll/Content/Link/GetLink"));
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Scroll/Content/Link/Url") != "No link yet"; }, 5, kDt));
+  ASSERT_TRUE(ClickPath("Scroll/Content/Link/Share"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(ClickPath("Scroll/Content/Friends/FriendJoins"));
+  ASSERT_TRUE(ClickPath("Scroll/Content/Friends/CountInvites"));
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Scroll/Content/Friends/Count").rfind("Friends counted: 3", 0) == 0; }, 5, kDt))
+      << TextAt(kBody + "Scroll/Content/Friends/Count");
+  ASSERT_TRUE(ClickPath("Scroll/Content/Friends/Claim"));
+  EXPECT_EQ(TextAt(kBody + "Scroll/Content/Friends/Claimed").rfind("Claimed 3 invites", 0), 0u)
+      << TextAt(kBody + "Scroll/Content/Friends/Claimed");
+  Shots("screen-invites");
+
+  // Further down: a flexible update downloads, waits for the Install button and installs.
+  const auto view = At("Scroll");
+  ASSERT_TRUE(view);
+  game_->Drag(view->center(), view->center() + Vector2{0, 700}, 8);
+  game_->StepSeconds(1, kDt);
+  ASSERT_TRUE(ClickPath("Scroll/Content/Update/Flexible"));
+  game_->StepSeconds(1.5, kDt);
+  EXPECT_EQ(TextAt(kBody + "Scroll/Content/Update/Status").rfind("Downloading", 0), 0u)
+      << TextAt(kBody + "Scroll/Content/Update/Status");
+  EXPECT_FALSE(game_->Screenshot("screen-invites-update-540x960").empty());
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Scroll/Content/Update/Status") == "Downloaded: ready to install"; },
+                               6, kDt));
+  ASSERT_TRUE(ClickPath("Scroll/Content/Update/Install"));
+  ASSERT_TRUE(game_->StepUntil([] { return TextAt(kBody + "Scroll/Content/Update/Status") == "Installed 1x: the game restarts"; },
+                               3, kDt));
+  EXPECT_TRUE(log_.errors().empty()) << log_.errors().front();
+}
+
+}  // namespace
+}  // namespace desktop_test
