@@ -152,15 +152,8 @@ void RunWindow(platform::desktop::DesktopFrontEnd& window, const Options& option
 // and another leaderboard address than the profile's.
 void SelectProfile(const Options& options) {
   auto* config = zelko::GlobalConfig::Ins();
-  if (options.developer) {
-    bool found = false;
-    for (const auto& profile : zelko::Profiles::Ins()->profiles)
-      if (profile && profile->name == "Development" && !found) {
-        config->selectedProfileId = profile->id;
-        found = true;
-      }
-    if (!found) platform::Log::Error("--developer: no profile \"Development\" in the build's profiles");
-  }
+  // The development screens show their cheats and debug tools: they run on the developer's profile.
+  if (options.developer || !options.screen.empty()) config->SelectProfileNamed("Development");
   auto profile = config->SelectProfile();
   if (!options.leaderboard.empty()) {
     if (profile) profile->leaderboardUrl = options.leaderboard;

@@ -28,6 +28,17 @@ std::shared_ptr<ProfileConfig> GlobalConfig::SelectProfile() {
   return SelectedProfile;
 }
 
+std::shared_ptr<ProfileConfig> GlobalConfig::SelectProfileNamed(const std::string& name) {
+  for (const auto& profile : Profiles::Ins()->profiles)
+    if (profile && profile->name == name) {
+      selectedProfileId = profile->id;
+      selectionReadable_ = true;
+      return SelectProfile();
+    }
+  platform::Log::Error("GlobalConfig: no profile \"" + name + "\" in the build's profiles");
+  return SelectProfile();
+}
+
 bool GlobalConfig::VerboseLog() const { return !SelectedProfile || SelectedProfile->verboseLog; }
 bool GlobalConfig::DebugLog() const { return !SelectedProfile || SelectedProfile->debugLog; }
 bool GlobalConfig::CheatEnabled() const { return !SelectedProfile || SelectedProfile->cheatEnabled; }

@@ -72,6 +72,8 @@ class GlobalConfig : public SingletonScriptObject<GlobalConfig> {
 
   // Sets SelectedProfile to the first profile of Profiles whose id is selectedProfileId, or none.
   std::shared_ptr<ProfileConfig> SelectProfile();
+  // Selects the first profile called `name` instead; none (logged) when no profile has that name.
+  std::shared_ptr<ProfileConfig> SelectProfileNamed(const std::string& name);
   // False when the selected id could not be read (missing asset, damaged field): nothing is selected.
   bool HasUsableSelection() const { return selectionReadable_; }
 

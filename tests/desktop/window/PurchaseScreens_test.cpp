@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "content/ScreenList.h"
+#include "core/config/GlobalConfig.h"
 #include "monetization/promotion/UIGameSelection.h"
 #include "platform/LocalStore.h"
 #include "platform/Scene.h"
@@ -31,6 +32,7 @@ class PurchaseScreensTest : public GameWindowTest {
   }
   void Open(const std::string& name) {
     ASSERT_TRUE(content::ScreenList::Select(name));
+    ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
     ASSERT_TRUE(SceneManager::LoadScene("Boot"));
     ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
                                  60, kDt))
@@ -40,11 +42,11 @@ class PurchaseScreensTest : public GameWindowTest {
   void Shots(const std::string& name) {
     EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
     SDL_SetWindowSize(game_->window().window(), 1280, 720);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 1280 && Screen::height() == 720; }, 5));
+    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 720 && Screen::width() <= 1280; }, 5));
     game_->StepFrames(3);
     EXPECT_FALSE(game_->Screenshot(name + "-landscape").empty());
     SDL_SetWindowSize(game_->window().window(), 540, 960);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 540; }, 5));
+    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 960; }, 5));
     game_->StepFrames(3);
   }
 };

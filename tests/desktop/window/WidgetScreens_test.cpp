@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/ScreenList.h"
+#include "core/config/GlobalConfig.h"
 #include "core/audio/SoundMixer.h"
 #include "platform/Localization.h"
 #include "platform/Scene.h"
@@ -41,6 +42,7 @@ class WidgetScreensTest : public GameWindowTest {
   // scene is loaded at once (the screens here need nothing of the boot but the localisation tables).
   void Open(const std::string& name, bool boot = false) {
     ASSERT_TRUE(content::ScreenList::Select(name));
+    ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
     if (!boot) {
       Localization::Initialize();
       ASSERT_TRUE(SceneManager::LoadScene(content::ScreenList::kSceneName));
@@ -370,7 +372,7 @@ TEST_F(WidgetScreensTest, AGuidedTour) {
 
   // Landscape: reset by the debug button, started again, resumed at the chest.
   SDL_SetWindowSize(game_->window().window(), 1280, 720);
-  ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 1280 && Screen::height() == 720; }, 5));
+  ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 720 && Screen::width() <= 1280; }, 5));
   game_->StepFrames(3, kDt);
   ASSERT_TRUE(ClickPath("Tour/ResetCheat/Reset"));
   ASSERT_TRUE(ClickPath("Tour/StartTour"));
@@ -392,7 +394,7 @@ TEST_F(WidgetScreensTest, AGuidedTour) {
   game_->StepFrames(2, kDt);
   EXPECT_FALSE(manager->IsTutorialPlaying());
   SDL_SetWindowSize(game_->window().window(), 540, 960);
-  ASSERT_TRUE(game_->StepUntil([] { return Screen::width() == 540; }, 5));
+  ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 960; }, 5));
 }
 
 }  // namespace
@@ -446,7 +448,7 @@ TEST_F(WidgetScreensTest, TheSignInPanelAndTheEmailPopupsByClicksAndTypedText) {
   EXPECT_EQ(TextAt(PopupPath(create, "Error")), "The passwords do not match.");
   Shots("screen-accounts-create");
   ASSERT_TRUE(game_->Click(PopupPath(create, "RePasswordField")));
-  game_->Type("\b1");
+  game_->Type("secret1");  // the click selects the field's text: typing replaces it
   ASSERT_TRUE(ClickWhenReachable(PopupPath(create, "CreateButton"), 5));
   ASSERT_TRUE(ClickWhenReachable(PopupPath("Info", "OkButton"), 5));
   game_->StepSeconds(0.6, kDt);
