@@ -239,7 +239,7 @@ void SimulatedAd::MakeOverlay() {
   auto* text = title->AddComponent<Text>();
   text->set_text(network_->name() + " " + AdFormatName(format_) + " ad\n" + adUnit_);
   text->alignment = TextAnchor::MiddleCenter;
-  text->set_fontSize(40);
+  text->set_fontSize(30);  // the ad unit's name fits the narrowest column (a landscape window)
   text->set_color(Color::white());
   text->raycastTarget = false;
 

@@ -20,6 +20,19 @@ namespace {
 class HttpTest : public test_support::EngineTest {};
 
 // Threads of this process now.
+// ThreadSanitizer runs a thread of its own, started when it first needs it.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kToolThreads = 1;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr int kToolThreads = 1;
+#else
+constexpr int kToolThreads = 0;
+#endif
+#else
+constexpr int kToolThreads = 0;
+#endif
+
 int ProcessThreads() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -115,7 +128,7 @@ TEST_F(HttpTest, AServiceThatNeverAnswersCostsABoundedPoolAndEveryRequestEndsWit
       if (!r.IsCompleted()) return false;
     return true;
   }));
-  EXPECT_LE(most - others, 8 + 1) << "the workers and the queue's clock";
+  EXPECT_LE(most - others, 8 + 1 + kToolThreads) << "the workers and the queue's clock";
   for (const auto& r : requests) {
     const HttpResponse response = r.Result();
     EXPECT_TRUE(response.isConnectionError());
@@ -124,7 +137,7 @@ TEST_F(HttpTest, AServiceThatNeverAnswersCostsABoundedPoolAndEveryRequestEndsWit
   EXPECT_EQ(Http::InFlight(), 0);
   // Idle workers go.
   ASSERT_TRUE(test_support::StepWithoutTimeUntil([] { return Http::Threads() == 0; }));
-  EXPECT_TRUE(test_support::StepWithoutTimeUntil([&] { return ProcessThreads() <= others; }));
+  EXPECT_TRUE(test_support::StepWithoutTimeUntil([&] { return ProcessThreads() <= others + kToolThreads; }));
 }
 
 TEST_F(HttpTest, ARequestWaitingForAWorkerEndsByItsOwnTimeOut) {
