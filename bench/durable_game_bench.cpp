@@ -7,23 +7,13 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <random>
 #include <string>
 
+#include "BenchGameScene.h"
 #include "game/BankOfferScene.h"
-#include "game/Case.h"
-#include "game/CaseManager.h"
-#include "game/GameController.h"
 #include "platform/Application.h"
 #include "platform/Files.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Scene.h"
-#include "platform/Screen.h"
-#include "platform/ui/Button.h"
-#include "player/UserData.h"
 
 namespace durable_game_bench {
 namespace {
@@ -38,41 +28,18 @@ double CpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool Click(const char* path) {
-  auto* object = platform::GameObject::Find(path);
-  auto* button = object ? object->GetComponent<platform::Button>() : nullptr;
-  return button && button->Click();
-}
-
 // The game scene on a data folder of its own under `root`.
-class Game {
+class Game : public bench_support::BenchGameScene {
  public:
-  explicit Game(const fs::path& root) : dir_(root / ("lumeravox-durable-" + std::to_string(std::random_device{}()))) {
-    fs::create_directories(dir_);
-    platform::Files::SetPersistentDataPath(dir_);
-    platform::Log::SetEnabled(false);
-    platform::Application::Reset();
-    platform::Screen::SetResolution(720, 1280);
-    platform::Random::InitState(7);
-    zelko::UserData::set_UserName("Bench");
-    platform::SceneManager::LoadScene("Main");
-    platform::Application::Step(kFrame);
-    auto* object = platform::GameObject::Find("GameController");
-    controller_ = object ? object->GetComponent<GameController>() : nullptr;
-  }
-  ~Game() {
-    platform::Application::Reset();
-    platform::Files::SetPersistentDataPath({});
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  explicit Game(const fs::path& root)
+      : BenchGameScene(root / ("lumeravox-durable-" + std::to_string(std::random_device{}())), kFrame) {}
 
   // One game with a deal at the first offer, back to the menu.
   bool Play() {
-    if (!controller_ || !Click("GameCanvas/View/MainMenu/Mode16_500K")) return false;
+    GameController* gc = controller();
+    if (!gc || !Click("GameCanvas/View/MainMenu/Mode16_500K")) return false;
     bool back = false;
     for (int frame = 0; frame < 20000; ++frame) {
-      GameController* gc = controller_;
       if (gc->IsWaitingForChooseCase() || gc->IsWaitingForSelectCase()) ClickFreeCase();
       if (gc->bankOfferScene->OfferOpen()) Click("GameCanvas/View/BankOfferScene/AnswerBtns/DealButton");
       if (!back && gc->backToMainButton->IsInteractable()) back = gc->backToMainButton->Click();
@@ -81,21 +48,6 @@ class Game {
     }
     return false;
   }
-
- private:
-  void ClickFreeCase() {
-    CaseManager* board = controller_->caseManager.get();
-    for (size_t i = 0; i < board->currentCasePos().size(); ++i) {
-      Case* c = board->CaseAt(i);
-      if (c && !c->IsSelected() && c->gameObject()->activeInHierarchy()) {
-        c->GetComponent<platform::Button>()->Click();
-        return;
-      }
-    }
-  }
-
-  fs::path dir_;
-  GameController* controller_ = nullptr;
 };
 
 void BM_WholeGameAgainstSyncsOff(benchmark::State& state) {

@@ -197,7 +197,8 @@ void RegisterAccountPopups() {
 zelko::AuthenticateNode* BuildSignInPanel(platform::GameObject* parent) {
   auto* root = Stretch("SignInPanel", parent);
   root->SetActive(false);
-  AddImage(root, "popupDim", {0.03f, 0.04f, 0.12f, 0.97f})->raycastTarget = true;
+  // An opaque backdrop: the screen under the panel must not show through.
+  AddImage(root, "", {0.05f, 0.06f, 0.16f, 1})->raycastTarget = true;
   AddText(Rect("Title", root, kTop, {0, -200}, {640, 80}), "<b>WELCOME!</b>", 56, platform::TextAnchor::MiddleCenter,
           {0.965f, 0.765f, 0.263f, 1});
   AddText(Rect("Subtitle", root, kTop, {0, -280}, {640, 60}), "Sign in to keep your cash and your rank.", 30,
@@ -205,7 +206,7 @@ zelko::AuthenticateNode* BuildSignInPanel(platform::GameObject* parent) {
   auto* status = AddText(Rect("Status", root, kBottom, {0, 150}, {640, 60}), "", 30, platform::TextAnchor::MiddleCenter,
                          {0.78f, 0.82f, 0.95f, 1});
 
-  auto* methods = Rect("Methods", root, kCentre, {0, -40}, {540, 640});
+  auto* methods = Rect("Methods", root, kCentre, {0, -70}, {540, 640});
   struct Method {
     const char* name;
     const char* label;

@@ -49,6 +49,8 @@ void BuildDevScene() {
   titleRect->set_sizeDelta({0, ScreenList::kTitleHeight});
   AddImage(title, "statusBar", {0.05f, 0.06f, 0.16f, 1});
   auto* name = Stretch("Name", title);
+  // Below the development profile's frame-rate lines, which sit at the window's top edge.
+  platform::RectTransform::Of(name)->set_offsetMax({0, -30});
   AddText(name, screen ? "<b>" + screen->description + "</b>" : "<b>No screen</b>", 38);
 
   auto* body = platform::GameObject::Create("Body", column);

@@ -229,17 +229,9 @@ const bool registered = ScreenList::Register("invites", "Invites, review and upd
   kit::Pill("Immediate", updateCard, 344, 70, {300, 72}, "Immediate update", [self] {
     if (auto* b = self.get()) b->OfferAndRun(true);
   });
-  auto* progress = platform::GameObject::Create("Progress", updateCard);
-  kit::TopLeft(progress, 28, 170, {616, 48});
-  auto* indicator = progress->AddComponent<platform::ProgressIndicator>();
-  auto* track = Stretch("Track", progress);
-  AddImage(track, "w_track", {0.07f, 0.09f, 0.22f, 1});
-  auto* fill = Stretch("Fill", track);
-  auto* fillImage = AddImage(fill, "w_bar", kit::kGold);
-  fillImage->type = platform::Image::Type::Filled;
-  fillImage->set_fillAmount(0);
-  auto* bar = fill->AddComponent<platform::ProgressTargetImage>();
-  indicator->progressTargets = {Ref<platform::ProgressTarget>(bar)};
+  const kit::ProgressBar bar = kit::Progress(updateCard, 28, 170, {616, 48});
+  auto* progress = bar.object;
+  auto* indicator = bar.indicator;
   progress->AddComponent<UIGameUpdateProgressor>()->progressor = Ref<platform::ProgressIndicator>(indicator);
   board->update = Ref<platform::Text>(kit::Caption("Status", updateCard, 28, 236, {616, 44}, "", 26));
   board->install = Ref<platform::Button>(kit::Pill("Install", updateCard, 28, 300, {300, 72}, "Install",

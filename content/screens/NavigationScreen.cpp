@@ -153,19 +153,15 @@ void BuildRewards(platform::GameObject* contents, platform::GameObject* labels) 
 
 void BuildPlaces(platform::GameObject* body) {
   auto* card = kit::Card("Places", body, 24, 640, "Three places");
-  auto* bar = platform::GameObject::Create("Bar", card);
-  kit::TopLeft(bar, 28, 72, {616, 550});
-  AddImage(Stretch("Strip", bar), "", {0, 0, 0, 0});
-  auto* strip = platform::GameObject::Create("Tabs", bar);
-  kit::TopLeft(strip, 0, 0, {616, 76});
-  AddImage(strip, "w_track", {0.07f, 0.09f, 0.22f, 1});
-  auto* cursor = platform::GameObject::Create("Cursor", bar);
-  kit::TopLeft(cursor, 0, 0, {200, 76});
-  AddImage(cursor, "w_cursor", kit::kGold);
-  auto* labels = platform::GameObject::Create("Labels", bar);
-  kit::TopLeft(labels, 0, 0, {616, 76});
-  auto* contents = platform::GameObject::Create("Contents", bar);
-  kit::TopLeft(contents, 0, 90, {616, 460});
+  const kit::TabBarParts parts = kit::TabBar(card, 28, 72, 616, 550, "Tabs");
+  auto* bar = parts.bar;
+  auto* cursor = parts.cursor;
+  auto* labels = parts.labels;
+  auto* contents = parts.contents;
+  // A clear backdrop over the whole bar, under its parts.
+  auto* catcher = Stretch("Strip", bar);
+  AddImage(catcher, "", {0, 0, 0, 0});
+  catcher->transform().SetAsFirstSibling();
   AddImage(contents, "w_track", {0.07f, 0.09f, 0.22f, 1});
   contents->AddComponent<platform::RectMask2D>();
   BuildHome(contents, labels);

@@ -61,7 +61,23 @@ void BuildCardTemplate(platform::GameObject* list) {
   card->titleText = Ref<platform::Text>(kit::Caption("Title", row, 24, 18, {340, 44}, "", 30));
   card->descriptionText =
       Ref<platform::Text>(kit::Caption("Description", row, 24, 64, {340, 36}, "", 22, TextAnchor::MiddleLeft, kit::kMuted));
-  card->rewards = Ref<platform::Text>(kit::Caption("Rewards", row, 24, 104, {340, 36}, "", 22, TextAnchor::MiddleLeft, kit::kGold));
+  // The rewards side by side: a small icon and the amount of each.
+  auto* rewards = platform::GameObject::Create("Rewards", row);
+  kit::TopLeft(rewards, 24, 102, {340, 40});
+  auto* line = rewards->AddComponent<platform::HorizontalLayoutGroup>();
+  line->spacing = 10;
+  line->childForceExpandWidth = false;
+  line->childControlWidth = false;
+  line->childControlHeight = false;
+  auto* piece = platform::GameObject::Create("Reward", rewards);
+  platform::RectTransform::Of(piece)->set_sizeDelta({165, 40});
+  piece->AddComponent<platform::LayoutElement>()->set_preferredWidth(165);
+  auto* view = piece->AddComponent<zelko::UIReward>();
+  auto* picture = platform::GameObject::Create("Icon", piece);
+  kit::TopLeft(picture, 0, 4, {32, 32});
+  view->icon = Ref<platform::Image>(AddImage(picture, ""));
+  view->amountText = Ref<platform::Text>(kit::Caption("Amount", piece, 38, 0, {127, 40}, "", 22, TextAnchor::MiddleLeft, kit::kGold));
+  card->rewards = Ref<zelko::UIRewardDetail>(rewards->AddComponent<zelko::UIRewardDetail>());
   auto* buy = kit::Pill("Buy", row, 388, 45, {204, 80}, "", {}, "w_pill");
   card->purchaseButton = Ref<platform::Button>(buy);
   auto* price = AddText(Stretch("Price", buy->gameObject()), "", 28, TextAnchor::MiddleCenter, kDark);

@@ -2,6 +2,7 @@
 
 #include "content/SceneBuild.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ProgressIndicator.h"
 #include "ui/widgets/UISwitcher.h"
 #include "ui/widgets/UITab.h"
 
@@ -75,6 +76,39 @@ zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels,
     item->switcher = platform::Ref<zelko::UISwitcher>(switcher);
   }
   return item;
+}
+
+ProgressBar Progress(platform::GameObject* parent, float left, float top, platform::Vector2 size) {
+  auto* object = platform::GameObject::Create("Progress", parent);
+  TopLeft(object, left, top, size);
+  auto* indicator = object->AddComponent<platform::ProgressIndicator>();
+  auto* track = Stretch("Track", object);
+  AddImage(track, "w_track", {0.07f, 0.09f, 0.22f, 1});
+  auto* fill = Stretch("Fill", track);
+  auto* fillImage = AddImage(fill, "w_bar", kGold);
+  fillImage->type = platform::Image::Type::Filled;
+  fillImage->set_fillAmount(0);
+  auto* bar = fill->AddComponent<platform::ProgressTargetImage>();
+  indicator->progressTargets = {platform::Ref<platform::ProgressTarget>(bar)};
+  return {object, indicator, track, bar};
+}
+
+TabBarParts TabBar(platform::GameObject* parent, float left, float top, float width, float height,
+                   const std::string& stripName) {
+  auto* bar = platform::GameObject::Create("Bar", parent);
+  TopLeft(bar, left, top, {width, height});
+  auto* strip = platform::GameObject::Create(stripName, bar);
+  TopLeft(strip, 0, 0, {width, 76});
+  AddImage(strip, "w_track", {0.07f, 0.09f, 0.22f, 1});
+  // Under the labels, so the labels stay readable over it.
+  auto* cursor = platform::GameObject::Create("Cursor", bar);
+  TopLeft(cursor, 0, 0, {200, 76});
+  AddImage(cursor, "w_cursor", kGold);
+  auto* labels = platform::GameObject::Create("Labels", bar);
+  TopLeft(labels, 0, 0, {width, 76});
+  auto* contents = platform::GameObject::Create("Contents", bar);
+  TopLeft(contents, 0, 90, {width, height - 90});
+  return {bar, strip, cursor, labels, contents};
 }
 
 }  // namespace content::kit

@@ -14,6 +14,10 @@
 #include "platform/ui/Text.h"
 
 class UITabContent;
+namespace platform {
+class ProgressIndicator;
+class ProgressTargetImage;
+}
 namespace zelko {
 class UITabItem;
 }
@@ -48,6 +52,28 @@ platform::Button* Pill(const std::string& name, platform::GameObject* parent, fl
 // is empty) whose switcher shows the selection in bold.
 zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
                           const std::string& label, UITabContent* panel, const std::string& sprite);
+
+// A progress bar `size` big at `left`, `top` of the parent: a track under a gold fill, empty at first,
+// the fill one of the indicator's targets.
+struct ProgressBar {
+  platform::GameObject* object;
+  platform::ProgressIndicator* indicator;
+  platform::GameObject* track;
+  platform::ProgressTargetImage* fill;
+};
+ProgressBar Progress(platform::GameObject* parent, float left, float top, platform::Vector2 size);
+
+// The frame of a tab bar `width` x `height` at `left`, `top` of the parent: a strip of labels 76 tall
+// named `stripName`, a cursor under the labels, and the pages' container below them.
+struct TabBarParts {
+  platform::GameObject* bar;
+  platform::GameObject* strip;
+  platform::GameObject* cursor;
+  platform::GameObject* labels;
+  platform::GameObject* contents;
+};
+TabBarParts TabBar(platform::GameObject* parent, float left, float top, float width, float height,
+                   const std::string& stripName = "Strip");
 
 // A vertical scroll area over the whole parent; its content (returned) is `height` tall, pinned to the
 // top. `Ext` picks the scroll view's class.

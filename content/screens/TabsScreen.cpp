@@ -21,19 +21,11 @@ using zelko::UITabItem;
 
 void BuildBoards(platform::GameObject* content) {
   auto* card = kit::Card("Boards", content, 24, 500, "A tab bar");
-  auto* bar = platform::GameObject::Create("Bar", card);
-  kit::TopLeft(bar, 28, 72, {616, 410});
-  auto* strip = platform::GameObject::Create("Strip", bar);
-  kit::TopLeft(strip, 0, 0, {616, 76});
-  AddImage(strip, "w_track", {0.07f, 0.09f, 0.22f, 1});
-  // Under the labels, so the labels stay readable over it.
-  auto* cursor = platform::GameObject::Create("Cursor", bar);
-  kit::TopLeft(cursor, 0, 0, {200, 76});
-  AddImage(cursor, "w_cursor", kit::kGold);
-  auto* labels = platform::GameObject::Create("Labels", bar);
-  kit::TopLeft(labels, 0, 0, {616, 76});
-  auto* contents = platform::GameObject::Create("Contents", bar);
-  kit::TopLeft(contents, 0, 90, {616, 320});
+  const kit::TabBarParts parts = kit::TabBar(card, 28, 72, 616, 410);
+  auto* bar = parts.bar;
+  auto* cursor = parts.cursor;
+  auto* labels = parts.labels;
+  auto* contents = parts.contents;
 
   const char* boards[] = {"Daily", "Weekly", "All time"};
   const char* players[][5] = {{"Ann", "Ravi", "Mei", "Jonas", "Lea"},

@@ -219,20 +219,13 @@ void BuildUpdate(platform::GameObject* content) {
   auto* version = kit::Caption("Version", card, 28, 70, {616, 44}, "", 28);
   version->gameObject()->AddComponent<UIVersionText>()->versionTxt = Ref<platform::Text>(version);
 
-  auto* progress = platform::GameObject::Create("Progress", card);
-  kit::TopLeft(progress, 28, 130, {616, 48});
-  auto* indicator = progress->AddComponent<platform::ProgressIndicator>();
-  auto* track = Stretch("Track", progress);
-  AddImage(track, "w_track", {0.07f, 0.09f, 0.22f, 1});
-  auto* fill = Stretch("Fill", track);
-  auto* fillImage = AddImage(fill, "w_bar", kit::kGold);
-  fillImage->type = platform::Image::Type::Filled;
-  fillImage->set_fillAmount(0);
-  auto* bar = fill->AddComponent<platform::ProgressTargetImage>();
-  auto* percent = Stretch("Percent", track);
+  const kit::ProgressBar bar = kit::Progress(card, 28, 130, {616, 48});
+  auto* progress = bar.object;
+  auto* indicator = bar.indicator;
+  auto* percent = Stretch("Percent", bar.track);
   AddText(percent, "0%", 28, platform::TextAnchor::MiddleCenter, platform::Color::white());
   auto* text = percent->AddComponent<platform::ProgressTargetText>();
-  indicator->progressTargets = {Ref<platform::ProgressTarget>(bar), Ref<platform::ProgressTarget>(text)};
+  indicator->progressTargets.push_back(Ref<platform::ProgressTarget>(text));
   progress->AddComponent<UIGameUpdateProgressor>()->progressor = Ref<platform::ProgressIndicator>(indicator);
 
   auto* status = kit::Caption("Status", card, 28, 190, {616, 44}, "No update running", 26,

@@ -87,7 +87,9 @@ TEST_F(FBInstantAdsTest, AFailedLoadIsTriedAgainAfterTheReloadIntervalWithTheSam
   Advance(1.5);
   EXPECT_EQ(CallsOf("LoadRewardedAdJS"), 2);
   for (const auto& c : InstantGamesPage::Calls()) {
-    if (c.function == "LoadRewardedAdJS") EXPECT_EQ(c.argument, "fb-rewarded");
+    if (c.function == "LoadRewardedAdJS") {
+      EXPECT_EQ(c.argument, "fb-rewarded");
+    }
   }
   EXPECT_TRUE(AdvanceUntil([] { return Ads::IsAvailable(AdsType::REWARDED); }, 1));
 }

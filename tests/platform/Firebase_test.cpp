@@ -211,7 +211,8 @@ TEST_F(FirebaseTest, EveryCheckIsAnsweredByOneWorkerAndNoneAnswersAfterAReset) {
   for (int i = 0; i < 200; ++i) {
     fb::FirebaseApp::CheckAndFixDependencies([&, i](fb::DependencyStatus, const std::string&) {
       // An answer that takes a moment, so the reset often finds one under way.
-      for (volatile int spin = 0; spin < 2000; spin = spin + 1) {
+      std::atomic<int> spin{0};
+      while (spin.fetch_add(1, std::memory_order_relaxed) < 2000) {
       }
       if (run.load() != i) ++late;
     });

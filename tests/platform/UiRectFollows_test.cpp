@@ -153,7 +153,9 @@ TEST_F(UiRectFollows, APositionMovedBehindTheRectanglesBackIsKeptRelativeToTheAn
 
     // As a tween does: the transform moves, the rectangle is not told.
     box->gameObject()->transform().localPosition.x += 50;
-    if (c.readBetween) EXPECT_EQ(box->anchoredPosition(), Vector2(60, 10));
+    if (c.readBetween) {
+      EXPECT_EQ(box->anchoredPosition(), Vector2(60, 10));
+    }
     Screen::SetResolution(2000, 2000);
     EXPECT_EQ(box->anchoredPosition(), c.anchored);
     ExpectRect(box->worldRect(), c.world);

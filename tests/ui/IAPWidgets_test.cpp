@@ -79,6 +79,10 @@ class IAPWidgetsTest : public InventoryTest {
     card->freeNotifyNode = GameObject::Create("FreeNotify", object);
     card->outStockNode = GameObject::Create("OutStock", object);
     card->x2Node = GameObject::Create("X2", object);
+    auto* rewards = GameObject::Create("Rewards", object);
+    auto* reward = GameObject::Create("Reward", rewards)->AddComponent<zelko::UIReward>();
+    reward->amountText = Label(reward->gameObject(), "Amount");
+    card->rewards = rewards->AddComponent<zelko::UIRewardDetail>();
     object->SetActive(true);
     return card;
   }
@@ -144,6 +148,10 @@ TEST_F(IAPWidgetsTest, ACardShowsPriceBadgesAndStockAndNoticesThePromotionsEnd) 
   EXPECT_FALSE(Shown(paid->freeNode));
   EXPECT_FALSE(Shown(paid->promotionNode));
   EXPECT_EQ(paid->quantityText->text(), "-1");
+  const auto& rewardViews = paid->rewards->UIRewards();
+  ASSERT_EQ(rewardViews.size(), 1u);
+  EXPECT_TRUE(rewardViews[0]->gameObject()->activeSelf());
+  EXPECT_EQ(rewardViews[0]->amountText->text(), "100") << "the package's coins";
 
   paid->purchaseButton->Click();
   LocalStore::Confirm();

@@ -28,17 +28,6 @@ void SetTerm(platform::Localize* loc, platform::Text* label, const std::string& 
   else if (label) label->set_text(text);
 }
 
-std::string RewardLine(const std::shared_ptr<RewardDetail>& detail) {
-  std::string line;
-  if (!detail) return line;
-  auto add = [&line](const std::string& piece) { line += (line.empty() ? "" : ", ") + piece; };
-  for (const auto& c : detail->currencies)
-    if (c) add(c->AmountString() + " " + c->DisplayName());
-  for (const auto& i : detail->items)
-    if (i) add(i->AmountString() + " x");
-  return line;
-}
-
 template <class T>
 T* Lookup(platform::Ref<T>& ref, platform::Text* label) {
   if (!ref.get() && label) ref = platform::Ref<T>(label->GetComponent<T>());
@@ -156,7 +145,7 @@ void UIIAPPackage::UpdateUI() {
   if (auto* image = icon.get()) image->set_sprite(detail->icon.name);
   SetTerm(TitleLoc(), titleText.get(), inPromotion ? detail->promotionTitle : detail->displayName);
   SetTerm(DescLoc(), descriptionText.get(), inPromotion ? detail->promotionDescription : detail->description);
-  if (auto* label = rewards.get()) label->set_text(RewardLine(InStorePackage->RewardDetail()));
+  if (auto* view = rewards.get()) view->SetData(InStorePackage->RewardDetail());
   SetActive(outStockNode.get(), InStorePackage->OutStock());
   ShowQuantity();
   if (auto* label = priceText.get(); label && product) {
@@ -196,7 +185,7 @@ void UIIAPPackage::UpdateUIFreePackage() {
   if (auto* image = icon.get()) image->set_sprite(detail->icon.name);
   if (auto* loc = TitleLoc()) loc->SetTerm(detail->displayName);
   if (auto* loc = DescLoc()) loc->SetTerm(detail->description);
-  if (auto* label = rewards.get()) label->set_text(RewardLine(InStorePackage->RewardDetail()));
+  if (auto* view = rewards.get()) view->SetData(InStorePackage->RewardDetail());
   SetActive(outStockNode.get(), InStorePackage->OutStock());
   ShowQuantity();
   SetActive(freeNotifyNode.get(), InStorePackage->Available());

@@ -21,6 +21,7 @@
 #include "platform/ui/Localize.h"
 #include "platform/ui/Text.h"
 #include "player/InStorePackage.h"
+#include "ui/widgets/UIReward.h"
 
 namespace zelko {
 
@@ -36,8 +37,8 @@ class UIIAPPackage : public platform::Cloneable<UIIAPPackage, BaseUIData<std::sh
   platform::Ref<platform::Text> descriptionText;
   platform::Ref<platform::Text> priceText;
   platform::Ref<platform::Text> oldPriceText;
-  // What the package gives, as one line of text.
-  platform::Ref<platform::Text> rewards;
+  // What the package gives, a view a reward.
+  platform::Ref<UIRewardDetail> rewards;
   platform::Ref<platform::Text> quantityText;
   std::string quantityParamName = "count";
   platform::Ref<platform::GameObject> promotionNode;
