@@ -25,6 +25,7 @@
 #include "support/RedisServer.h"
 #include "tools/leaderboard_server/LeaderboardService.h"
 #include "tools/leaderboard_server/LeaderboardStore.h"
+#include "tools/leaderboard_server/RespClient.h"
 
 namespace leaderboard_load_bench {
 namespace {
@@ -135,6 +136,31 @@ std::string ReportForm(const std::string& userId, uint64_t score) {
   return form.Encode();
 }
 
+// Where Redis's own time went: microseconds per call of the scripts (reads and writes both run one),
+// and its waits on the append-only file's syncs (the latency monitor, 1 ms and longer).
+void RedisProfile(benchmark::State& state, int port) {
+  auto connection = zelko::tools::RespConnection::Connect("127.0.0.1", port, 5);
+  if (!connection) return;
+  if (auto stats = (*connection)->Command({"INFO", "commandstats"});
+      stats && stats->type == zelko::tools::RespReply::Type::Bulk) {
+    const std::string& text = stats->text;
+    if (const size_t at = text.find("cmdstat_evalsha:"); at != std::string::npos) {
+      const size_t per = text.find("usec_per_call=", at);
+      const size_t calls = text.find("calls=", at);
+      if (per != std::string::npos) state.counters["redis_script_us"] = std::stod(text.substr(per + 14));
+      if (calls != std::string::npos) state.counters["redis_script_calls"] = std::stod(text.substr(calls + 6));
+    }
+  }
+  // The longest of each second's syncs; Redis waits on them on its one thread, reads and all.
+  if (auto fsync = (*connection)->Command({"LATENCY", "HISTORY", "aof-fsync-always"});
+      fsync && fsync->type == zelko::tools::RespReply::Type::Array) {
+    double longest = 0;
+    for (const auto& sample : fsync->items)
+      if (sample.items.size() == 2) longest = std::max(longest, static_cast<double>(sample.items[1].integer));
+    state.counters["redis_fsync_max_ms"] = longest;
+  }
+}
+
 // The mixed load on one backend: "sqlite" (a file) or "redis" (a Redis of its own).
 void LoadOn(benchmark::State& state, const std::string& backend) {
   const auto dir =
@@ -149,6 +175,8 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
       return;
     }
     where = redis->Url();
+    if (auto monitor = zelko::tools::RespConnection::Connect("127.0.0.1", redis->port(), 5))
+      (void)(*monitor)->Command({"CONFIG", "SET", "latency-monitor-threshold", "1"});
   }
   {
     auto opened = zelko::tools::LeaderboardStore::Open(where);
@@ -166,8 +194,9 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
     // The best score each player was told was stored; players are split among the threads.
     std::vector<uint64_t> best(kPlayers, 0);
     std::vector<char> reported(kPlayers, 0);
-    // The writes' times apart: each waits for its commit to be on the disk.
+    // The writes' and the reads' times apart: each write waits for its commit to be on the disk.
     std::vector<std::vector<double>> writeTimes(kThreads);
+    std::vector<std::vector<double>> readTimes(kThreads);
     for (auto _ : state) {
       Run run = Drive(port, [&](int t, int round, httplib::Client& client, std::vector<double>& latencies,
                                 size_t& failed) {
@@ -192,15 +221,20 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
           return client.Get(
               ("/leaderboard/center?id=g7%3ALUMERA_VOX&userId=" + userId + "&timeSpan=1&timeForm=0&maxRow=21").c_str());
         });
+        readTimes[t].push_back(latencies.back());
         Timed(latencies, failed, [&] {
           return client.Get(
               ("/leaderboard/top?id=g7%3ALUMERA_VOX&userId=" + userId + "&timeSpan=2&timeForm=0&maxRow=25").c_str());
         });
+        readTimes[t].push_back(latencies.back());
       });
       Report(state, run);
       Run writes;
       for (auto& times : writeTimes) writes.latencies.insert(writes.latencies.end(), times.begin(), times.end());
       state.counters["write_p99_ms"] = writes.Percentile(0.99) * 1000;
+      Run reads;
+      for (auto& times : readTimes) reads.latencies.insert(reads.latencies.end(), times.begin(), times.end());
+      state.counters["read_p99_ms"] = reads.Percentile(0.99) * 1000;
       if (bareRequestsPerSecond > 0) {
         state.counters["requests_vs_bare"] = (static_cast<double>(run.requests) / run.seconds) / bareRequestsPerSecond;
         state.counters["p99_vs_bare"] = run.Percentile(0.99) / bareP99;
@@ -229,6 +263,7 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
     }
     state.counters["players"] = static_cast<double>(players);
     state.counters["lost_scores"] = static_cast<double>(lost);
+    if (redis) RedisProfile(state, redis->port());
   }
   redis.reset();
   std::error_code ec;

@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Files.h"
@@ -153,6 +154,67 @@ TEST_P(LeaderboardStoreTest, TheTopAndBottomOfTheScoresKeepTheirOrder) {
   const auto range = store_->Range({"g7:A", 3, 0}, uint64_t{1} << 53, UINT64_MAX, 0, 10);
   ASSERT_TRUE(range);
   EXPECT_EQ(range->total, 3);
+}
+
+// Writes from many threads at once share commits and syncs: each is read back as soon as it has
+// returned, by its own thread, and the board afterwards (opened again from the file, for SQLite) is
+// the one a plain sort of every write makes. The board's first read comes while the writes go on.
+TEST_P(LeaderboardStoreTest, WritesFromManyThreadsAreEachReadBackOnceTheyReturn) {
+  constexpr int kThreads = 8, kRounds = 40;
+  const BoardPeriod key{"g7:A", 3, 0};
+  std::vector<std::string> problems(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      std::mt19937 random(100 + t);
+      std::map<std::string, uint64_t> best;
+      for (int round = 0; round < kRounds && problems[t].empty(); ++round) {
+        const std::string userId = "t" + std::to_string(t) + "p" + std::to_string(random() % 5);
+        // Distinct scores: no ties, whose order depends on which thread's commit came first.
+        const uint64_t score = (random() % 100000) * 512 + static_cast<uint64_t>(t * kRounds + round);
+        ScoreReport report{{"g7:A"}, {{3, 0}}, userId, score, ""};
+        if (auto done = store_->Report(report); !done) {
+          problems[t] = done.error();
+          break;
+        }
+        best[userId] = std::max(best[userId], score);
+        const auto page = store_->Top(key, userId, 0, 1);
+        if (!page || !page->own || page->own->value != best[userId])
+          problems[t] = userId + " reads " + (page && page->own ? std::to_string(page->own->value) : "nothing") +
+                        " after its write of " + std::to_string(score) + " returned (best " +
+                        std::to_string(best[userId]) + ")";
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(problems[t], "") << "thread " << t;
+
+  // Every thread's best, from a store opened anew.
+  if (GetParam() == "sqlite") {
+    store_.reset();
+    auto store = LeaderboardStore::Open((dir_.path() / "boards.db").string());
+    ASSERT_TRUE(store) << store.error();
+    store_ = std::move(*store);
+  }
+  const auto all = store_->Top(key, "", 0, 1000);
+  ASSERT_TRUE(all) << all.error();
+  EXPECT_LE(all->total, kThreads * 5);
+  for (size_t i = 1; i < all->rows.size(); ++i) EXPECT_GT(all->rows[i - 1].value, all->rows[i].value);
+  for (int t = 0; t < kThreads; ++t) {
+    std::mt19937 random(100 + t);
+    std::map<std::string, uint64_t> best;
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string userId = "t" + std::to_string(t) + "p" + std::to_string(random() % 5);
+      const uint64_t score = (random() % 100000) * 512 + static_cast<uint64_t>(t * kRounds + round);
+      best[userId] = std::max(best[userId], score);
+    }
+    for (const auto& player : best) {
+      const auto row =
+          std::find_if(all->rows.begin(), all->rows.end(), [&](const auto& r) { return r.userId == player.first; });
+      ASSERT_NE(row, all->rows.end()) << player.first;
+      EXPECT_EQ(row->value, player.second) << player.first;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardStoreTest, ::testing::Values("sqlite", "redis"),

@@ -209,9 +209,11 @@ void HttpServer::Stop() {
 }
 
 void HttpServer::Loop() {
-  epoll_event events[64];
+  // One event per wait: a thread holds one connection at a time, so a request that waits (a write
+  // for its sync) never holds up another that this thread had taken with it.
+  epoll_event events[1];
   while (!stopping_) {
-    const int n = ::epoll_wait(epoll_, events, 64, 500);
+    const int n = ::epoll_wait(epoll_, events, 1, 500);
     for (int i = 0; i < n; ++i) {
       const uint64_t id = events[i].data.u64;
       if (id == kWake) return;

@@ -1,13 +1,17 @@
 #include "tools/leaderboard_server/SqliteLeaderboardStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
+
+#include "platform/Log.h"
 
 namespace zelko::tools {
 
@@ -49,10 +53,12 @@ Result<> CheckSchema(sqlite::Database& db) {
   return {};
 }
 
-sqlite::OpenOptions Options(bool create) {
+// Full: a checkpoint syncs the log before it moves it into the file, and the file after. The writer
+// commits with Normal and syncs the log itself before a write is acknowledged (see SyncLog).
+sqlite::OpenOptions Options(bool create, sqlite::Sync sync = sqlite::Sync::Full) {
   sqlite::OpenOptions options;
   options.create = create;
-  options.sync = sqlite::Sync::Full;  // a write is on disk when it is acknowledged
+  options.sync = sync;
   options.busyTimeoutMs = 5000;
   return options;
 }
@@ -91,7 +97,7 @@ Result<std::unique_ptr<LeaderboardStore>> SqliteLeaderboardStore::Open(const std
   if (!std::filesystem::exists(path, ec)) {
     if (auto made = Create(path); !made) return Error{made.error()};
   }
-  auto options = Options(false);
+  auto options = Options(false, sqlite::Sync::Normal);
   // The file is checked before anything is written to it.
   options.verify = true;
   options.check = CheckSchema;
@@ -101,6 +107,9 @@ Result<std::unique_ptr<LeaderboardStore>> SqliteLeaderboardStore::Open(const std
   auto last = store->writer_->ScalarInt("SELECT COALESCE(MAX(reached), 0) FROM scores");
   if (!last) return Error{"cannot read " + path + ": " + last.error()};
   store->reached_ = last->value_or(0);
+  auto pageSize = store->writer_->ScalarInt("PRAGMA page_size");
+  if (!pageSize) return Error{"cannot read " + path + ": " + pageSize.error()};
+  store->pageSize_ = pageSize->value_or(4096);
   auto checkpointer = sqlite::Database::Open(path, Options(false));
   if (!checkpointer) return Error{checkpointer.error()};
   store->checkpointer_ = std::move(*checkpointer);
@@ -109,6 +118,7 @@ Result<std::unique_ptr<LeaderboardStore>> SqliteLeaderboardStore::Open(const std
       store->writer_->handle(),
       [](void* self, sqlite3*, const char*, int pages) {
         auto* s = static_cast<SqliteLeaderboardStore*>(self);
+        s->logFrames_ = pages;
         if (pages >= kCheckpointPages) {
           std::lock_guard lock(s->checkpointMutex_);
           s->checkpointDue_ = true;
@@ -128,6 +138,7 @@ SqliteLeaderboardStore::~SqliteLeaderboardStore() {
   }
   checkpointWake_.notify_one();
   if (checkpointThread_.joinable()) checkpointThread_.join();
+  if (logFd_ >= 0) ::close(logFd_);
 }
 
 void SqliteLeaderboardStore::Checkpoints() {
@@ -143,13 +154,17 @@ void SqliteLeaderboardStore::Checkpoints() {
   }
 }
 
-// One writer at a time commits every write that waits, each in a savepoint of its own, with one sync
-// to disk for all of them.
+// One writer at a time commits every write that waits, each in a savepoint of its own; its thread
+// then syncs the log while the next commit goes on. A few syncs run side by side (a disk that is
+// slow to sync takes them in parallel); a commit made while that many run waits for the next sync
+// to begin, which then covers every commit made by then (a disk quick to sync takes fewer, larger).
 struct SqliteLeaderboardStore::PendingWrite {
   const Write* write = nullptr;
+  bool committed = false;
   bool done = false;
   Result<> result;
   Changes changes;
+  std::condition_variable wake;  // its writer is woken alone: to commit or sync next, or once done
 };
 
 Result<> SqliteLeaderboardStore::InTransaction(const Write& write) {
@@ -157,9 +172,9 @@ Result<> SqliteLeaderboardStore::InTransaction(const Write& write) {
   mine.write = &write;
   std::unique_lock lock(writeMutex_);
   pending_.push_back(&mine);
-  while (!mine.done) {
+  while (!mine.committed) {
     if (committing_) {
-      written_.wait(lock);
+      mine.wake.wait(lock);
       continue;
     }
     committing_ = true;
@@ -167,12 +182,110 @@ Result<> SqliteLeaderboardStore::InTransaction(const Write& write) {
     batch.swap(pending_);
     lock.unlock();
     Commit(batch);
+    GrowLog();
     lock.lock();
-    for (auto* pending : batch) pending->done = true;
+    for (auto* pending : batch) pending->committed = true;
+    const uint64_t commit = ++commits_;
+    unsynced_.push_back({commit, &mine, std::move(batch), {}});
     committing_ = false;
+    // The oldest write that waits commits next, with every other that waits by then.
+    if (!pending_.empty()) pending_.front()->wake.notify_one();
     written_.notify_all();
+    // Synced by a sync begun after it: its own, or one another commit's thread began meanwhile.
+    while (!mine.done && covered_ < commit) {
+      if (syncing_ >= kSyncsAtOnce) {
+        mine.wake.wait(lock);
+        continue;
+      }
+      ++syncing_;
+      const uint64_t upTo = commits_;
+      covered_ = upTo;
+      lock.unlock();
+      auto synced = SyncLog();
+      lock.lock();
+      --syncing_;
+      Synced(upTo, synced);
+    }
   }
+  while (!mine.done) mine.wake.wait(lock);
   return mine.result;
+}
+
+void SqliteLeaderboardStore::Synced(uint64_t upTo, const Result<>& synced) {
+  if (synced) {
+    synced_ = std::max(synced_, upTo);
+  } else {
+    platform::Log::Error("leaderboard store: " + synced.error());
+    for (auto& entry : unsynced_)
+      if (entry.commit <= upTo) entry.failure = synced.error();
+  }
+  // In the order of the commits, whoever finds them on disk.
+  size_t done = 0;
+  for (; done < unsynced_.size() && (unsynced_[done].commit <= synced_ || !unsynced_[done].failure.empty()); ++done) {
+    Unsynced& entry = unsynced_[done];
+    // Written but maybe not on disk: refused, though the boards follow the file.
+    if (!entry.failure.empty())
+      for (auto* pending : entry.batch)
+        if (pending->result) pending->result = Error{"the write may not be on disk: " + entry.failure};
+    Apply(entry.batch);
+    for (auto* pending : entry.batch) {
+      pending->done = true;
+      pending->wake.notify_one();
+    }
+  }
+  unsynced_.erase(unsynced_.begin(), unsynced_.begin() + static_cast<std::ptrdiff_t>(done));
+  // A sync is free: the first commit no sync covers yet has its thread begin one.
+  for (auto& entry : unsynced_)
+    if (entry.commit > covered_) {
+      entry.committer->wake.notify_one();
+      break;
+    }
+  written_.notify_all();
+}
+
+Result<int> SqliteLeaderboardStore::LogFile() {
+  std::lock_guard lock(logMutex_);
+  const std::string log = path_ + "-wal";
+  // The log is the same file while the writer is open; the check costs a stat, and finds a log made
+  // again after all connections went.
+  struct stat now {};
+  struct stat held {};
+  if (::stat(log.c_str(), &now) != 0) return Error{"cannot find " + log + ": " + std::strerror(errno)};
+  if (logFd_ < 0 || ::fstat(logFd_, &held) != 0 || held.st_ino != now.st_ino || held.st_dev != now.st_dev) {
+    if (logFd_ >= 0) ::close(logFd_);
+    logFd_ = ::open(log.c_str(), O_RDWR | O_CLOEXEC);
+    if (logFd_ < 0) return Error{"cannot open " + log + ": " + std::strerror(errno)};
+  }
+  return logFd_;
+}
+
+Result<> SqliteLeaderboardStore::SyncLog() {
+  auto fd = LogFile();
+  if (!fd) return Error{fd.error()};
+  // Syncs overlap: the disk takes them side by side.
+  if (::fdatasync(*fd) != 0) return Error{"cannot sync " + path_ + "-wal: " + std::strerror(errno)};
+  return {};
+}
+
+void SqliteLeaderboardStore::GrowLog() {
+  const int64_t used = 32 + logFrames_ * (24 + pageSize_);  // the log's header, then its frames
+  if (used + kLogAhead <= logSize_) return;
+  auto fd = LogFile();
+  if (!fd) return;  // the sync tells
+  struct stat now {};
+  if (::fstat(*fd, &now) != 0) return;
+  logSize_ = std::max<int64_t>(logSize_, now.st_size);
+  if (used + kLogAhead <= logSize_) return;
+  // Zeros past the last frame end the log for a reader as the end of the file would.
+  static const std::vector<char> zeros(1 << 20, 0);
+  // Twice as long each time, up to a chunk: a small board's log stays small.
+  const int64_t to = used + kLogAhead + std::clamp<int64_t>(logSize_, kLogAhead, kLogChunk);
+  for (int64_t at = logSize_; at < to;) {
+    const ssize_t n = ::pwrite(*fd, zeros.data(), static_cast<size_t>(std::min<int64_t>(zeros.size(), to - at)), at);
+    if (n <= 0) return;  // it grows with its frames then
+    at += n;
+    logSize_ = at;
+  }
 }
 
 void SqliteLeaderboardStore::Commit(const std::vector<PendingWrite*>& batch) {
@@ -195,7 +308,10 @@ void SqliteLeaderboardStore::Commit(const std::vector<PendingWrite*>& batch) {
     if (!pending->result) pending->changes = {};  // the savepoint undoes them
   }
   if (auto committed = tx->Commit(); !committed) return failAll(committed.error());
-  // On disk: the boards in memory follow, players first, so that every row read has its player.
+}
+
+void SqliteLeaderboardStore::Apply(const std::vector<PendingWrite*>& batch) {
+  // Players first, so that every row read has its player.
   std::lock_guard boards(boardsMutex_);
   for (auto* pending : batch) {
     for (auto& change : pending->changes.players) {
@@ -306,17 +422,20 @@ SqliteLeaderboardStore::BoardOf(const BoardPeriod& key) {
     if (!any) return Error{any.error()};
     if (!*any) return std::pair(std::make_shared<Board>(), std::make_shared<Roster>());
   }
-  // Read with no commit under way, so that the index misses none.
+  // Read with no commit under way, and every commit made on disk and in memory, so that the index
+  // misses none and holds nothing that is not on disk.
   {
     std::unique_lock lock(writeMutex_);
     written_.wait(lock, [this] { return !committing_; });
     committing_ = true;
+    written_.wait(lock, [this] { return unsynced_.empty(); });
   }
   struct Release {
     SqliteLeaderboardStore* store;
     ~Release() {
       std::lock_guard lock(store->writeMutex_);
       store->committing_ = false;
+      if (!store->pending_.empty()) store->pending_.front()->wake.notify_one();
       store->written_.notify_all();
     }
   } release{this};
