@@ -31,6 +31,10 @@ const platform::Color kRow{0.19f, 0.24f, 0.48f, 1};
 class OnlineButton : public zelko::UIOnlineRewardButton {
  public:
   Ref<Text> status;
+  void OnNotify(zelko::IObservable* data, const std::vector<std::string>& scopes) override {
+    UIOnlineRewardButton::OnNotify(data, scopes);
+    if (Text* line = status.get()) line->set_text("Stay in the game to earn rewards.");
+  }
   void HandleOnClick() override {
     Text* line = status.get();
     if (!line) return;
@@ -53,13 +57,13 @@ class NamedSlots : public zelko::UIOnlineRewardController {
 // A reward's icon with its amount beside it.
 zelko::UIReward* RewardView(GameObject* parent, float left, float top) {
   auto* object = GameObject::Create("Reward", parent);
-  kit::TopLeft(object, left, top, {190, 80});
+  kit::TopLeft(object, left, top, {210, 80});
   auto* view = object->AddComponent<zelko::UIReward>();
   auto* picture = GameObject::Create("Icon", object);
   kit::TopLeft(picture, 0, 8, {64, 64});
   view->icon = Ref<platform::Image>(AddImage(picture, ""));
   view->icon->raycastTarget = false;
-  view->amountText = Ref<Text>(kit::Caption("Amount", object, 74, 0, {116, 80}, "", 30, TextAnchor::MiddleLeft, kit::kGold));
+  view->amountText = Ref<Text>(kit::Caption("Amount", object, 72, 0, {138, 80}, "", 28, TextAnchor::MiddleLeft, kit::kGold));
   view->prefixX = true;
   return view;
 }
@@ -118,22 +122,27 @@ void BuildButton(GameObject* body) {
 void BuildSlot(GameObject* list) {
   auto* row = GameObject::Create("Slot", list);
   kit::TopLeft(row, 0, 0, {616, 116});
-  auto* image = AddImage(row, "w_row", kRow);
+  // The row takes the taps; the frame of the current slot is drawn behind its face.
+  auto* catcher = AddImage(row, "w_row", {0, 0, 0, 0.001f});
+  auto* highlight = GameObject::Create("Highlight", row);
+  kit::TopLeft(highlight, -4, -4, {624, 124});
+  AddImage(highlight, "w_row", kit::kGold)->raycastTarget = false;
+  auto* face = GameObject::Create("Face", row);
+  kit::TopLeft(face, 0, 0, {616, 116});
+  AddImage(face, "w_row", kRow)->raycastTarget = false;
+  // Whether a slot can be claimed shows on its Claim mark, not as a tint of its face.
   auto* pressed = row->AddComponent<platform::Button>();
-  pressed->targetGraphic = Ref<platform::Graphic>(image);
+  pressed->targetGraphic = Ref<platform::Graphic>(catcher);
   auto* view = row->AddComponent<zelko::UIOnlineReward>();
   view->button = Ref<platform::Button>(pressed);
-  auto* highlight = GameObject::Create("Highlight", row);
-  kit::TopLeft(highlight, 0, 0, {616, 116});
-  AddImage(highlight, "w_row", {0.965f, 0.765f, 0.263f, 0.3f})->raycastTarget = false;
   view->highlightNode = Ref<GameObject>(highlight);
   view->reward = Ref<zelko::UIReward>(RewardView(row, 16, 18));
-  auto* minutes = kit::Caption("Minutes", row, 214, 10, {230, 48}, "", 28, TextAnchor::MiddleLeft, kit::kInk);
+  auto* minutes = kit::Caption("Minutes", row, 236, 10, {210, 48}, "", 28, TextAnchor::MiddleLeft, kit::kInk);
   minutes->raycastTarget = false;
   minutes->gameObject()->AddComponent<platform::LocalizationParams>();
   minutes->gameObject()->AddComponent<platform::Localize>()->SetTerm("After {[minute]} min");
   view->minuteText = Ref<Text>(minutes);
-  view->countDownTime = Ref<zelko::UICountDownTime>(Countdown(row, "Countdown", 214, 58, 230, "next in", 26));
+  view->countDownTime = Ref<zelko::UICountDownTime>(Countdown(row, "Countdown", 236, 58, 210, "next in", 26));
   view->claimNode =
       Ref<GameObject>(Badge(row, "Claim", 452, 26, {148, 64}, "Claim", "w_pill", kit::kGold, kDark));
   view->receivedNode = Ref<GameObject>(

@@ -2,6 +2,7 @@
 
 #include "content/SceneBuild.h"
 #include "platform/ui/Image.h"
+#include "ui/widgets/CheatButton.h"
 #include "ui/widgets/UISwitcher.h"
 #include "ui/widgets/UITab.h"
 
@@ -75,6 +76,12 @@ zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels,
     item->switcher = platform::Ref<zelko::UISwitcher>(switcher);
   }
   return item;
+}
+
+void ShowCheats::Start() {
+  if (!zelko::CheatButton::Allowed()) return;
+  for (const auto& cheat : cheats)
+    if (auto* c = cheat.get()) c->SetActive(true);
 }
 
 }  // namespace content::kit

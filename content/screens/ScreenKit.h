@@ -3,6 +3,7 @@
 // and a vertical scroll area, in the look of the screens' sprite styles ("w_...").
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -48,6 +49,13 @@ platform::Button* Pill(const std::string& name, platform::GameObject* parent, fl
 // is empty) whose switcher shows the selection in bold.
 zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
                           const std::string& label, UITabContent* panel, const std::string& sprite);
+
+// Shows the debug cheats, which hide themselves as they wake, where the profile allows them.
+class ShowCheats : public platform::Component {
+ public:
+  std::vector<platform::Ref<platform::GameObject>> cheats;
+  void Start() override;
+};
 
 // A vertical scroll area over the whole parent; its content (returned) is `height` tall, pinned to the
 // top. `Ext` picks the scroll view's class.

@@ -71,14 +71,15 @@ void TopUp(GameObject* card, const std::string& name, float left, float width, c
   auto* cheat = pill->gameObject()->AddComponent<zelko::CheatCurrencyBtn>();
   cheat->currencyName = currency;
   cheat->value = value;
-  if (zelko::CheatButton::Allowed()) pill->gameObject()->SetActive(true);
+  card->GetComponent<kit::ShowCheats>()->cheats.emplace_back(pill->gameObject());
 }
 
 void BuildWallet(GameObject* body) {
-  auto* card = kit::Card("Wallet", body, 24, 250, "Wallet");
+  auto* card = kit::Card("Wallet", body, 24, 250, "Wallet and debug top-ups");
+  card->AddComponent<kit::ShowCheats>();
   Counter(card, "Cash", 28, 300, "cashIcon");
   Counter(card, "Coin", 352, 292, "coinIcon");
-  TopUp(card, "AddCash", 28, 300, "Cash", 100000, "+100,000 cash");
+  TopUp(card, "AddCash", 28, 300, "Cash", 100000, "+100K cash");
   TopUp(card, "AddCoins", 352, 292, "Coin", 100, "+100 coins");
 }
 

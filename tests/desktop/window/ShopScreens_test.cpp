@@ -129,9 +129,10 @@ TEST_F(ShopScreensTest, OnlineRewardsCountOnTheDeviceClockAndAreClaimedInOrder) 
   EXPECT_TRUE(GameObject::Find(button + "/Claim")) << "the button shows the claim the next tap makes";
   EXPECT_FALSE(GameObject::Find(button + "/Open"));
   EXPECT_EQ(TextAt(kBody + "Button/Status"), "Today's rewards are below. Tap again to claim.");
+  Shots("screen-onlinerewards-claim");
   ASSERT_TRUE(ClickWhenReachable(button, 5));
   EXPECT_EQ(Balance("Coin"), coins + 50);
-  EXPECT_EQ(TextAt(button + "/Reward/Amount"), "x20K");
+  EXPECT_EQ(TextAt(button + "/Reward/Amount"), "x20,000");
   EXPECT_TRUE(GameObject::Find(kSlots + "Slot7001/Received"));
   EXPECT_TRUE(GameObject::Find(kSlots + "Slot7002/Highlight"));
 
