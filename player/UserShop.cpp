@@ -14,9 +14,15 @@
 #include "definitions/LayerDetail.h"
 #include "platform/DateTime.h"
 #include "platform/Log.h"
+#include "player/GrantJournal.h"
 #include "player/UserData.h"
 
 namespace zelko {
+
+namespace {
+[[maybe_unused]] const bool kGrantStore =
+    (GrantJournal::RegisterStore(UserShop::kStoreName, []() -> BaseUserData* { return UserShop::Ins(); }), true);
+}  // namespace
 
 using platform::Calendar;
 

@@ -146,6 +146,9 @@ ZELKO_JSON(Shop)
 
 class UserShop : public RemotableUserData<FirestoreUserData> {
  public:
+  // Its name in the grant journal: a shop purchase's stock change is kept here with its grant.
+  static constexpr const char* kStoreName = "UserShop";
+
   // Saved: by shop definition id, in the order they were made.
   OrderedMap<int32_t, std::shared_ptr<Shop>> shops;
 

@@ -3,6 +3,7 @@
 #include "content/SceneBuild.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ProgressIndicator.h"
+#include "ui/widgets/CheatButton.h"
 #include "ui/widgets/UISwitcher.h"
 #include "ui/widgets/UITab.h"
 
@@ -109,6 +110,12 @@ TabBarParts TabBar(platform::GameObject* parent, float left, float top, float wi
   auto* contents = platform::GameObject::Create("Contents", bar);
   TopLeft(contents, 0, 90, {width, height - 90});
   return {bar, strip, cursor, labels, contents};
+}
+
+void ShowCheats::Start() {
+  if (!zelko::CheatButton::Allowed()) return;
+  for (const auto& cheat : cheats)
+    if (auto* c = cheat.get()) c->SetActive(true);
 }
 
 }  // namespace content::kit

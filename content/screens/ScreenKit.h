@@ -3,6 +3,7 @@
 // and a vertical scroll area, in the look of the screens' sprite styles ("w_...").
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/GameObject.h"
 #include "platform/Math.h"
@@ -74,6 +75,13 @@ struct TabBarParts {
 };
 TabBarParts TabBar(platform::GameObject* parent, float left, float top, float width, float height,
                    const std::string& stripName = "Strip");
+
+// Shows the debug cheats, which hide themselves as they wake, where the profile allows them.
+class ShowCheats : public platform::Component {
+ public:
+  std::vector<platform::Ref<platform::GameObject>> cheats;
+  void Start() override;
+};
 
 // A vertical scroll area over the whole parent; its content (returned) is `height` tall, pinned to the
 // top. `Ext` picks the scroll view's class.

@@ -103,17 +103,6 @@ class FrameEdges : public platform::Cloneable<FrameEdges> {
   }
 };
 
-// Shows the debug cheats, which hide themselves as they wake, where the profile allows them.
-class ShowCheats : public platform::Component {
- public:
-  std::vector<Ref<platform::GameObject>> cheats;
-  void Start() override {
-    if (!zelko::CheatButton::Allowed()) return;
-    for (const auto& cheat : cheats)
-      if (auto* c = cheat.get()) c->SetActive(true);
-  }
-};
-
 // The tour's state, every frame.
 class TourStatus : public platform::Component {
  public:
@@ -395,7 +384,7 @@ void BuildTourCard(platform::GameObject* body, zelko::UITutorialTrigger* trigger
 
   kit::Caption("Note", card, 28, 420, {616, 50}, "Debug buttons show where the profile allows cheats.", 22,
                platform::TextAnchor::MiddleCenter, kit::kMuted);
-  auto* show = card->AddComponent<ShowCheats>();
+  auto* show = card->AddComponent<kit::ShowCheats>();
   for (const char* name : {"EndTour", "ResetCheat", "AddCoins"})
     show->cheats.push_back(Ref<platform::GameObject>(card->transform().Find(name)->gameObject()));
 }

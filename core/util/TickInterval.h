@@ -3,12 +3,19 @@
 #include <functional>
 
 #include "platform/GameObject.h"
+#include "platform/ObjectTemplate.h"
 
 namespace zelko {
 
-class TickInterval : public platform::Component {
+class TickInterval : public platform::CopyableComponent {
  public:
   using TickEvent = std::function<void()>;
+
+  TickInterval() = default;
+  // A copy (of a template holding a countdown) keeps the interval; its handler, phase and pause start
+  // afresh, so it never calls the original's handler.
+  TickInterval(const TickInterval& other) : CopyableComponent(other), interval(other.interval) {}
+  PLATFORM_CLONE_BY_COPY(TickInterval)
 
   float interval = 1;
   TickEvent onTick = [] {};

@@ -131,6 +131,18 @@ TEST_F(CountDown, AnotherTickHandlerIsKeptAndGivenBack) {
   EXPECT_GT(own, before) << "the timer's own handler still runs";
 }
 
+TEST_F(CountDown, ACopyOfATemplateCountsOnItsOwnTimer) {
+  countdown_->StartWithDuration(10);
+  auto* copy = platform::Instantiate(countdown_);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->tickInterval(), nullptr) << "the timer is copied with it";
+  EXPECT_NE(copy->tickInterval(), tick_);
+  copy->StartWithDuration(3);
+  Ticks(2);
+  EXPECT_FLOAT_EQ(copy->Seconds(), 1);
+  EXPECT_FLOAT_EQ(countdown_->Seconds(), 8) << "the original counts once a tick, not again through the copy";
+}
+
 TEST_F(CountDown, WithoutATimerTheStartIsLogged) {
   auto* lone = GameObject::Create("lone")->AddComponent<zelko::UICountDownTime>();
   lone->StartWithDuration(3);

@@ -206,7 +206,10 @@ TEST(ShippedContent, ProgressionAssetsLoadCleanly) {
   platform::Resources::SetRoot({});
   EXPECT_TRUE(QuestAsset::Ins()->Quests().empty());
   EXPECT_TRUE(AchievementAsset::Ins()->Achievements().empty());
-  EXPECT_TRUE(ShopAsset::Ins()->Shops().empty());
+  // The daily deals: six offers, five a rotation of an hour.
+  ASSERT_EQ(ShopAsset::Ins()->Shops().size(), 1u);
+  EXPECT_EQ(ShopAsset::Ins()->FindByGroup(5601).size(), 6u);
+  EXPECT_TRUE(ShopAsset::Ins()->FindShop(5601)->refreshConfig.enabled);
   // The store sells the two 10,000,000 games.
   ASSERT_EQ(IAPPackageAsset::Ins()->Packages().size(), 2u);
   EXPECT_NE(IAPPackageAsset::Ins()->Find(std::string("com.corvanti.games.lumeravox.16_10m")), nullptr);

@@ -13,7 +13,7 @@
 #include "platform/LocalStore.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
-#include "support/GameWindowFixture.h"
+#include "support/DevScreenFixture.h"
 #include "ui/widgets/UIIAPButton.h"
 #include "ui/widgets/UIIAPPackage.h"
 
@@ -22,34 +22,7 @@ using namespace platform;
 namespace desktop_test {
 namespace {
 
-const std::string kBody = "DevScreenCanvas/Column/Body/";
-
-class PurchaseScreensTest : public GameWindowTest {
- protected:
-  void TearDown() override {
-    content::ScreenList::Select("");
-    GameWindowTest::TearDown();
-  }
-  void Open(const std::string& name) {
-    ASSERT_TRUE(content::ScreenList::Select(name));
-    ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
-    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
-                                 60, kDt))
-        << "the boot did not reach the screen";
-    game_->StepSeconds(1, kDt);
-  }
-  void Shots(const std::string& name) {
-    EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
-    SDL_SetWindowSize(game_->window().window(), 1280, 720);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 720 && Screen::width() <= 1280; }, 5));
-    game_->StepFrames(3);
-    EXPECT_FALSE(game_->Screenshot(name + "-landscape").empty());
-    SDL_SetWindowSize(game_->window().window(), 540, 960);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 960; }, 5));
-    game_->StepFrames(3);
-  }
-};
+class PurchaseScreensTest : public DevScreenTest {};
 
 TEST_F(PurchaseScreensTest, PurchaseButtonsAndCardsShowTheStoresPrices) {
   Open("purchases");
