@@ -189,6 +189,22 @@ void BuildWheelCard(GameObject* body, zelko::UISpin*& made) {
   wheel->multiSpinPrice = Ref<zelko::UIPrice>(PillPrice(multi->gameObject(), 140));
   wheel->multiSpinButton = Ref<platform::Button>(multi);
   wheel->countDownTime = Ref<zelko::UICountDownTime>(countdown);
+  // In the buttons' place while the wheel turns.
+  auto* turning = kit::Caption("Turning", card, 28, 612, {616, 80}, "<b>Good luck!</b>", 34, TextAnchor::MiddleCenter,
+                               kit::kGold);
+  turning->gameObject()->SetActive(false);
+  const Ref<GameObject> note(turning->gameObject());
+  const Ref<zelko::UISpin> self(wheel);
+  wheel->onSpinStart.AddPersistentListener([note] {
+    if (GameObject* shown = note.get()) shown->SetActive(true);
+  });
+  wheel->onSpinStop.AddPersistentListener([note, self](zelko::UISpinItem*) {
+    zelko::UISpin* spinning = self.get();
+    if (GameObject* shown = note.get(); shown && spinning && spinning->multiSpinCount == 0) shown->SetActive(false);
+  });
+  wheel->onMultiSpinStop.AddPersistentListener([note] {
+    if (GameObject* shown = note.get()) shown->SetActive(false);
+  });
   made = wheel;
 }
 
