@@ -36,6 +36,10 @@ std::shared_ptr<RandomContentDetail> RandomDetail::DoRandom(std::vector<int32_t>
   if (candidates.empty()) return nullptr;
 
   auto picked = weighted_draw::Draw(candidates, WeightOf);
+  if (!picked) {
+    platform::Log::Error("RandomDetail: no entry of \"" + name + "\" has a weight to be drawn by");
+    return nullptr;
+  }
   if (picked->type != RandomContentType::SubRandom) return picked;
 
   auto table = ItemAsset::Ins()->FindRandomDetail(picked->contentId);

@@ -1,6 +1,7 @@
 #include "player/UserGatcha.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "core/util/RecordJson.h"
 #include "definitions/WeightedDraw.h"
 #include "platform/Log.h"
+#include "player/GrantJournal.h"
 #include "player/RewardConsumer.h"
 #include "player/UserCurrency.h"
 
@@ -31,16 +33,20 @@ std::shared_ptr<Config> DrawByWeight(std::vector<std::shared_ptr<Config>> candid
   return weighted_draw::Draw(candidates, WeightOf<Config>);
 }
 
+[[maybe_unused]] const bool kGrantStore =
+    (GrantJournal::RegisterStore(UserGatcha::kStoreName, []() -> BaseUserData* { return UserGatcha::Ins(); }), true);
+
 bool CanPay(const PriceConfig& price) {
   if (price.value <= 0) return true;
   const auto currency = UserCurrency::Get(price.currencyId);
   return currency && currency->Value() >= static_cast<double>(price.value);
 }
 
-// Only after CanPay.
-void Pay(const PriceConfig& price) {
+// The charge as a step of the grant that it pays for (only after CanPay).
+void AddCost(RewardGrant& grant, const PriceConfig& price) {
   if (price.value <= 0) return;
-  UserCurrency::Get(price.currencyId)->AddValue(-static_cast<double>(price.value), true, UnitApplyType::Single);
+  const auto amount = static_cast<int32_t>(std::min<int64_t>(price.value, std::numeric_limits<int32_t>::max()));
+  grant.entry().Add("currency", RewardConsumer::CurrencyStep(price.currencyId, -amount, false));
 }
 
 void LogUnpayable(const std::string& what, const PriceConfig& price) {
@@ -49,14 +55,39 @@ void LogUnpayable(const std::string& what, const PriceConfig& price) {
                          " does not exist");
 }
 
-void Grant(const std::shared_ptr<RewardDetail>& reward, int multiply) {
-  if (reward) RewardConsumer::ConsumeReward(*reward, multiply);
+// A charge and the rewards it buys, each a grant whose claim the gatcha holds together with its own
+// change (`mark`): all are recorded, then marked, then the charge is applied, which writes the gatcha
+// with every claim. From then on each reward is owed until it is paid (here or at the next start), and a
+// stop before that write leaves none of it. Rewards of nothing are not recorded (their grant stays
+// unrecorded). False, with nothing changed, when the journal can not record them.
+bool Owe(UserGatcha& gatcha, RewardGrant& charge, const std::vector<std::shared_ptr<RewardGrant>>& owed,
+         const std::function<void()>& mark) {
+  if (charge.Pays() && !charge.Record()) return false;
+  std::vector<std::string> recorded;
+  for (const auto& grant : owed) {
+    if (!grant->Pays()) continue;
+    if (!grant->Record()) {
+      // Undone: the gatcha holds none of them, so the next start drops what was recorded.
+      if (charge.Pays()) gatcha.DropGrant(charge.entry().id);
+      for (const auto& id : recorded) gatcha.DropGrant(id);
+      platform::Log::Error("UserGatcha: " + grant->entry().source + " could not be recorded; nothing was taken");
+      return false;
+    }
+    recorded.push_back(grant->entry().id);
+  }
+  mark();
+  gatcha.dirty = true;
+  if (charge.Pays())
+    charge.Apply();
+  else
+    gatcha.Save();
+  return true;
 }
 
-// Paid and granted at once: the gatcha is written now too, so a restart never finds the payment and the
-// reward without the spin, the reveal or the claim they were for.
-void SaveGatcha() {
-  if (auto* gatcha = UserGatcha::Ins()) gatcha->Save();
+// Pays an owed reward once; none when it pays nothing or was paid already.
+ConsumedRewards* PayOwed(const std::shared_ptr<RewardGrant>& grant) {
+  if (!grant || !grant->Pays() || !GrantJournal::IsOpen(grant->entry().id)) return nullptr;
+  return RewardConsumer::Pay(*grant);
 }
 
 // The only definition, else one drawn among the others than `replaced`; none for an empty list.
@@ -122,68 +153,98 @@ bool Spin::CanMultiSpin() {
 std::shared_ptr<SpinItemConfig> Spin::DrawSlot() {
   const auto detail = Detail();
   if (!detail) return nullptr;
+  // A slot without weight never wins.
   std::vector<std::shared_ptr<SpinItemConfig>> slots;
   for (const auto& slot : detail->spinItems)
-    if (slot) slots.push_back(slot);
+    if (slot && slot->weight > 0) slots.push_back(slot);
   return DrawByWeight(std::move(slots));
 }
 
-std::shared_ptr<SpinItemConfig> Spin::Land(const std::shared_ptr<SpinItemConfig>& slot) {
+std::vector<Spin::Landing> Spin::Start(std::vector<std::shared_ptr<SpinItemConfig>> slots, const PriceConfig* cost,
+                                       bool useFree) {
   const auto detail = Detail();
-  if (detail && detail->pointEnabled) AddPoint(1);
-  Grant(slot->reward, 1);
-  return slot;
+  auto* gatcha = UserGatcha::Ins();
+  if (!detail || !gatcha) return {};
+  std::vector<Landing> landings;
+  std::vector<std::shared_ptr<RewardGrant>> owed;
+  for (const auto& slot : slots) {
+    auto grant = std::make_shared<RewardGrant>("spin " + std::to_string(id) + " slot " + std::to_string(slot->id),
+                                               gatcha, UserGatcha::kStoreName);
+    if (slot->reward) RewardConsumer::AddReward(*grant, *slot->reward, 1);
+    owed.push_back(grant);
+    landings.push_back({slot, grant});
+  }
+  RewardGrant charge("spin " + std::to_string(id), gatcha, UserGatcha::kStoreName);
+  if (cost) AddCost(charge, *cost);
+  const bool done = Owe(*gatcha, charge, owed, [&] {
+    if (useFree) freeSpin = false;
+    if (detail->pointEnabled)
+      for (size_t i = 0; i < slots.size(); ++i) AddPoint(1);
+  });
+  if (!done) return {};
+  return landings;
 }
 
-std::shared_ptr<SpinItemConfig> Spin::DoSpin() {
+std::optional<Spin::Landing> Spin::StartSpin() {
   const auto detail = Detail();
   if (!detail) {
     platform::Log::Error("UserGatcha: can not spin the wheel " + std::to_string(id) + ": it is not in the design data");
-    return nullptr;
+    return std::nullopt;
   }
   if (!CanSpin()) {
     LogUnpayable("a spin", detail->cost);
-    return nullptr;
+    return std::nullopt;
   }
-  const auto slot = DrawSlot();
+  auto slot = DrawSlot();
   if (!slot) {
     platform::Log::Error("UserGatcha: the wheel " + std::to_string(id) + " has no slot to land on");
-    return nullptr;
+    return std::nullopt;
   }
-  if (freeSpin)
-    freeSpin = false;
-  else
-    Pay(detail->cost);
-  DirtyGatcha();
-  Land(slot);
-  SaveGatcha();
-  return slot;
+  const bool useFree = freeSpin;
+  auto landings = Start({std::move(slot)}, useFree ? nullptr : &detail->cost, useFree);
+  if (landings.empty()) return std::nullopt;
+  return landings.front();
 }
 
-std::vector<std::shared_ptr<SpinItemConfig>> Spin::DoMultiSpin() {
-  std::vector<std::shared_ptr<SpinItemConfig>> landed;
+std::vector<Spin::Landing> Spin::StartMultiSpin() {
   const auto detail = Detail();
   if (!detail) {
     platform::Log::Error("UserGatcha: can not spin the wheel " + std::to_string(id) + ": it is not in the design data");
-    return landed;
+    return {};
   }
   if (!CanMultiSpin()) {
     LogUnpayable("a multi-spin", detail->MultiSpinCost());
-    return landed;
+    return {};
   }
   // All slots drawn before anything is taken: a wheel without slots costs nothing.
+  std::vector<std::shared_ptr<SpinItemConfig>> slots;
   for (int32_t i = 0; i < detail->multiSpin; ++i) {
     auto slot = DrawSlot();
     if (!slot) {
       platform::Log::Error("UserGatcha: the wheel " + std::to_string(id) + " has no slot to land on");
       return {};
     }
-    landed.push_back(std::move(slot));
+    slots.push_back(std::move(slot));
   }
-  Pay(detail->MultiSpinCost());
-  DirtyGatcha();
-  for (const auto& slot : landed) Land(slot);
-  SaveGatcha();
+  const PriceConfig cost = detail->MultiSpinCost();
+  return Start(std::move(slots), &cost, false);
+}
+
+ConsumedRewards* Spin::Land(const Landing& landing) { return PayOwed(landing.grant); }
+
+std::shared_ptr<SpinItemConfig> Spin::DoSpin() {
+  auto landing = StartSpin();
+  if (!landing) return nullptr;
+  Land(*landing);
+  return landing->slot;
+}
+
+std::vector<std::shared_ptr<SpinItemConfig>> Spin::DoMultiSpin() {
+  std::vector<std::shared_ptr<SpinItemConfig>> landed;
+  for (const auto& landing : StartMultiSpin()) {
+    Land(landing);
+    landed.push_back(landing.slot);
+  }
   return landed;
 }
 
@@ -201,10 +262,15 @@ bool Spin::CanClaimReward(int32_t milestone) {
 
 bool Spin::ClaimReward(int32_t milestone, int multiply) {
   if (multiply < 1 || !CanClaimReward(milestone)) return false;
-  Grant(FindPointReward(milestone)->reward, multiply);
-  DoClaim(milestone);
-  SaveGatcha();
-  return true;
+  auto* gatcha = UserGatcha::Ins();
+  if (!gatcha) return false;
+  const auto reward = FindPointReward(milestone)->reward;
+  return RewardConsumer::Claim(*gatcha, UserGatcha::kStoreName,
+                               "spin " + std::to_string(id) + " milestone " + std::to_string(milestone), reward.get(),
+                               multiply, [&] {
+                                 DoClaim(milestone);
+                                 gatcha->dirty = true;
+                               });
 }
 
 // --- LuckyBox ---
@@ -243,7 +309,10 @@ std::shared_ptr<LuckyBoxConfig> LuckyBoxes::OpenRandomBox() {
   for (const auto& config : detail->boxes)
     if (config && std::find(openedBoxIds.begin(), openedBoxIds.end(), config->id) == openedBoxIds.end())
       candidates.push_back(config);
-  return DrawByWeight(std::move(candidates));
+  if (candidates.empty()) return nullptr;
+  // Every box is revealed in the end: once only boxes without weight are left, the first is taken.
+  if (auto drawn = DrawByWeight(candidates)) return drawn;
+  return candidates.front();
 }
 
 void LuckyBoxes::SetBoxOpened(LuckyBox& luckyBox, const LuckyBoxConfig& boxConfig) {
@@ -279,12 +348,16 @@ std::shared_ptr<LuckyBoxConfig> LuckyBoxes::OpenBox(LuckyBox& box) {
     LogUnpayable("a box", detail->cost);
     return nullptr;
   }
+  auto* gatcha = UserGatcha::Ins();
   const auto config = OpenRandomBox();
-  if (!config) return nullptr;
-  Pay(detail->cost);
-  SetBoxOpened(box, *config);
-  Grant(config->reward, 1);
-  SaveGatcha();
+  if (!config || !gatcha) return nullptr;
+  const std::string source = "lucky box " + std::to_string(id) + " config " + std::to_string(config->id);
+  RewardGrant charge(source + " cost", gatcha, UserGatcha::kStoreName);
+  AddCost(charge, detail->cost);
+  auto reward = std::make_shared<RewardGrant>(source, gatcha, UserGatcha::kStoreName);
+  if (config->reward) RewardConsumer::AddReward(*reward, *config->reward, 1);
+  if (!Owe(*gatcha, charge, {reward}, [&] { SetBoxOpened(box, *config); })) return nullptr;
+  PayOwed(reward);
   return config;
 }
 
@@ -358,6 +431,8 @@ void UserGatcha::UpdateNewDayLogin() {
     Notify();
   } else if (spin) {
     if (const auto detail = spin->Detail()) spin->freeSpin = detail->freePerDay;
+    // An open wheel shows the day's free spin.
+    Notify(kSpinScope);
   }
   dirty = true;
 }

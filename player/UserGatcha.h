@@ -5,11 +5,15 @@
 // pass of a day after that replaces it by the other kind. Kept on the device only.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "definitions/GatchaAsset.h"
 #include "platform/DateTime.h"
 #include "platform/Event.h"
+#include "player/ConsumedRewards.h"
+#include "player/RewardConsumer.h"
 #include "player/LocalData.h"
 
 namespace zelko {
@@ -47,23 +51,39 @@ class Spin {
 
   // --- what the spin screen calls ---
 
+  // A spin paid for and drawn whose slot reward is owed until the landing is shown: `grant` is its
+  // entry in the grant journal (recorded only when the slot pays something).
+  struct Landing {
+    std::shared_ptr<SpinItemConfig> slot;
+    std::shared_ptr<RewardGrant> grant;
+  };
+
   // The free spin, or the definition's cost when the wallet holds it.
   bool CanSpin();
   bool CanMultiSpin();
-  // A landing slot drawn by weight over the wheel's slots; none for a wheel without slots.
+  // A landing slot drawn by weight over the wheel's slots that have a weight; none when none has.
   std::shared_ptr<SpinItemConfig> DrawSlot();
-  // One spin: takes the free spin or the cost, draws the slot, adds a point when the wheel counts
-  // points, and grants the slot's reward. None (and nothing taken) when it can not be paid or the wheel
-  // has no slots.
+  // One spin, all at once: StartSpin, then Land.
   std::shared_ptr<SpinItemConfig> DoSpin();
-  // multiSpin spins at the discounted price, never the free spin. Empty when nothing was spun.
+  // multiSpin spins at the discounted price, never the free spin, each landed at once. Empty when
+  // nothing was spun.
   std::vector<std::shared_ptr<SpinItemConfig>> DoMultiSpin();
+  // Takes the free spin or the cost, draws the slot and adds the point (when the wheel counts points),
+  // as one grant; the slot's reward is recorded as owed to be paid by Land. None, and nothing taken,
+  // when it can not be paid, the wheel has no slot to land on or the journal can not be written.
+  std::optional<Landing> StartSpin();
+  // The same for multiSpin spins at the discounted price: one charge, one point per spin, one owed
+  // reward per spin, in landing order.
+  std::vector<Landing> StartMultiSpin();
+  // Pays a landing's owed reward; a landing paid already (or finished by a start after a stop) pays
+  // nothing again. The result of the grant, or none when nothing was paid.
+  ConsumedRewards* Land(const Landing& landing);
   // The milestone reward at `milestone` points; none when the wheel has no such milestone.
   std::shared_ptr<PointReward> FindPointReward(int32_t milestone);
   // A milestone of the wheel, reached and not claimed yet.
   bool CanClaimReward(int32_t milestone);
-  // Grants the milestone's reward `multiply` times, then records it; false (nothing granted) unless
-  // CanClaimReward.
+  // Grants the milestone's reward `multiply` times, then records it, as one grant; false (nothing
+  // granted) unless CanClaimReward.
   bool ClaimReward(int32_t milestone, int multiply = 1);
 
   template <class V>
@@ -75,8 +95,9 @@ class Spin {
   }
 
  private:
-  // Draws, then adds the point and grants the reward of the slot landed on.
-  std::shared_ptr<SpinItemConfig> Land(const std::shared_ptr<SpinItemConfig>& slot);
+  // Takes `cost` (none: the free spin), adds `spins` points and records one owed reward per slot.
+  std::vector<Landing> Start(std::vector<std::shared_ptr<SpinItemConfig>> slots, const PriceConfig* cost,
+                             bool useFree);
 
   std::shared_ptr<SpinDetail> detail_;
 };
@@ -135,9 +156,10 @@ class LuckyBoxes {
   bool AllOpened();
   // A box left to reveal and the board's cost in the wallet.
   bool CanOpenBox();
-  // The tap on `box` (one of this board's): draws a config, takes the cost, records the reveal and
-  // grants the config's reward. None, and nothing taken, for a box already revealed or not of this
-  // board, a full board, or a cost the wallet does not hold.
+  // The tap on `box` (one of this board's): draws a config, then takes the cost, records the reveal
+  // and grants the config's reward as one grant of the journal, so a stop at any moment leaves all of
+  // it or none. None, and nothing taken, for a box already revealed or not of this board, a full
+  // board, a cost the wallet does not hold, or a journal that can not be written.
   std::shared_ptr<LuckyBoxConfig> OpenBox(LuckyBox& box);
 
   template <class V>
@@ -157,6 +179,8 @@ class UserGatcha : public BaseUserData {
  public:
   // The scope of the spin screen.
   static constexpr const char* kSpinScope = "spin";
+  // The store name of its grants in the journal.
+  static constexpr const char* kStoreName = "UserGatcha";
 
   // Saved.
   int32_t type = 0;  // flips at every replacement; 0: a wheel comes next, 1: a board

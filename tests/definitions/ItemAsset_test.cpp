@@ -6,6 +6,7 @@
 
 #include "core/util/InvalidCastException.h"
 #include "platform/ObjectTemplate.h"
+#include "definitions/WeightedDraw.h"
 #include "platform/Random.h"
 #include "player/UserInventory.h"
 #include "definitions/DefinitionsFixture.h"
@@ -237,6 +238,26 @@ TEST(RandomWalk, CumulativeWeightBoundaries) {
   };
   for (const auto& c : cases) EXPECT_EQ(RandomDetail::PickWeighted(sorted, c.r), c.picked) << "r = " << c.r;
   EXPECT_EQ(RandomDetail::PickWeighted({}, 1.0f), nullptr);
+}
+
+// Weights 0, 1000 and 1000: the empty one is walked first but never wins, not even when r is the total.
+TEST(RandomWalk, AnEntryWithoutWeightNeverWins) {
+  const auto none = Entry(1, 0);
+  const auto a = Entry(2, 1000);
+  const auto b = Entry(3, 1000);
+  const std::vector<std::shared_ptr<RandomContentDetail>> sorted{none, a, b};
+  struct Case {
+    float r;
+    std::shared_ptr<RandomContentDetail> picked;
+  };
+  const Case cases[] = {{0.0f, a}, {999.9f, a}, {1000.0f, b}, {1999.9f, b}, {2000.0f, a}};
+  for (const auto& c : cases) EXPECT_EQ(RandomDetail::PickWeighted(sorted, c.r), c.picked) << "r = " << c.r;
+  EXPECT_EQ(RandomDetail::PickWeighted({none, Entry(4, -5)}, 0.0f), nullptr) << "nothing has a weight";
+
+  // Drawn many times, with r landing on the total now and then.
+  std::vector<std::shared_ptr<RandomContentDetail>> candidates{b, none, a};
+  platform::Random::InitState(9);
+  for (int i = 0; i < 5000; ++i) EXPECT_NE(zelko::weighted_draw::Draw(candidates, [](const auto& e) { return e->weight; }), none);
 }
 
 TEST_F(Items, DrawConsidersOnlyItemsHeldUnlocked) {

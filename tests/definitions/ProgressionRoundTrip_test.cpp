@@ -216,7 +216,10 @@ TEST(ShippedContent, ProgressionAssetsLoadCleanly) {
   EXPECT_NE(IAPPackageAsset::Ins()->Find(std::string("com.corvanti.games.lumeravox.24_10m")), nullptr);
   EXPECT_EQ(ArenaAsset::Ins()->MaxLevel(), 0);
   EXPECT_TRUE(ChestAsset::Ins()->chests.empty());
-  EXPECT_TRUE(GatchaAsset::Ins()->spins.empty());
+  // The gatcha of the development screens: one wheel of eight slots and one board.
+  ASSERT_EQ(GatchaAsset::Ins()->spins.size(), 1u);
+  EXPECT_EQ(GatchaAsset::Ins()->spins.front()->spinItems.size(), 8u);
+  EXPECT_EQ(GatchaAsset::Ins()->luckyBoxes.size(), 1u);
   EXPECT_TRUE(LayerAsset::Ins()->Layers().empty());
   EXPECT_TRUE(StatProgressAsset::Ins()->groups.empty());
   EXPECT_TRUE(UnlockContentAsset::Ins()->StatIds().empty());

@@ -14,6 +14,7 @@
 #include "platform/BuildSettings.h"
 #include "platform/Random.h"
 #include "platform/SaveStore.h"
+#include "player/GrantJournal.h"
 #include "player/CoreHandler.h"
 #include "player/SeasonDesign.h"
 #include "player/UserData.h"
@@ -371,6 +372,56 @@ TEST_F(UserGatchaTest, AWheelWithoutPointsOrSlotsCountsAndChargesNothing) {
   EXPECT_TRUE(bare.DoMultiSpin().empty());
   EXPECT_EQ(Coin(), 40);
   EXPECT_TRUE(log_.Contains("UserGatcha: the wheel 501 has no slot to land on"));
+}
+
+// A spin is charged at its start and its reward is owed until it lands: a stop in between pays it at
+// the next start, once; a landing shown twice pays once.
+TEST_F(UserGatchaTest, ASpinOwedAcrossAStopIsPaidOnceAtTheNextStart) {
+  Spin* offered = OfferedWheel();
+  ASSERT_NE(offered, nullptr);
+  const double cash = Cash();
+  auto landing = offered->StartSpin();
+  ASSERT_TRUE(landing.has_value());
+  const double pays = landing->slot->id == 1 ? 1 : 3;
+  EXPECT_EQ(Coin(), 40);
+  EXPECT_EQ(Cash(), cash) << "owed until it lands";
+  EXPECT_EQ(offered->Point(), 1);
+  ASSERT_EQ(zelko::GrantJournal::OpenEntries().size(), 1u);
+
+  Restart();  // the app stopped mid-spin
+  WriteDesign();
+  zelko::GrantJournal::ApplyOpen();
+  EXPECT_EQ(Cash(), cash + pays);
+  EXPECT_EQ(Coin(), 40);
+  EXPECT_EQ(Gatcha().Spin()->Point(), 1);
+  EXPECT_TRUE(zelko::GrantJournal::OpenEntries().empty());
+
+  // Landed in the same run: paid once however often it is shown.
+  auto again = Gatcha().Spin()->StartSpin();
+  ASSERT_TRUE(again.has_value());
+  ASSERT_NE(Gatcha().Spin()->Land(*again), nullptr);
+  const double landed = Cash();
+  EXPECT_EQ(Gatcha().Spin()->Land(*again), nullptr);
+  EXPECT_EQ(Cash(), landed);
+  EXPECT_EQ(Coin(), 30);
+}
+
+// Weights 1000, 1000 and 0: the empty slot never lands, and a wheel of empty slots has none to land on.
+TEST_F(UserGatchaTest, ASlotWithoutWeightNeverLands) {
+  design.spins[0]->spinItems[0]->weight = 0;
+  design.spins[0]->spinItems[1]->weight = 1000;
+  Spin* offered = OfferedWheel();
+  ASSERT_NE(offered, nullptr);
+  platform::Random::InitState(1);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(offered->DrawSlot()->id, 2);
+  design.spins[0]->spinItems[1]->weight = 0;
+  WriteDesign();
+  Gatcha().Save();
+  Restart();
+  ASSERT_NE(Gatcha().Spin(), nullptr);
+  EXPECT_EQ(Gatcha().Spin()->DrawSlot(), nullptr);
+  EXPECT_EQ(Gatcha().Spin()->DoSpin(), nullptr);
+  EXPECT_EQ(Coin(), 50) << "nothing taken";
 }
 
 // The landing slot is drawn by weight: 100 against 300, and the same seed lands the same slots.
