@@ -5,13 +5,13 @@
 
 #include "content/SceneBuild.h"
 #include "content/ScreenList.h"
+#include "content/screens/CurrencyBox.h"
 #include "content/screens/ScreenKit.h"
 #include "definitions/AchievementAsset.h"
 #include "definitions/GameDefinitionAsset.h"
 #include "platform/Log.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Layout.h"
-#include "player/UICurrency.h"
 #include "player/UserAchievement.h"
 #include "player/UserData.h"
 #include "ui/quests/UIAchievement.h"
@@ -30,12 +30,6 @@ const platform::Color kTrack{0.07f, 0.09f, 0.22f, 1};
 const platform::Color kRow{0.16f, 0.2f, 0.42f, 1};
 constexpr const char* kGroupName = "VIP";
 constexpr const char* kStatName = "Vip";
-
-int32_t CurrencyId(const std::string& name) {
-  auto* definitions = zelko::GameDefinitionAsset::Ins();
-  const auto found = definitions ? definitions->FindCurrencyByName(name) : nullptr;
-  return found ? found->id : -1;
-}
 
 int32_t GroupId() {
   if (auto* asset = zelko::AchievementAsset::Ins())
@@ -137,19 +131,7 @@ void BuildVip(GameObject* content) {
   kit::Pill("Raise", card, 252, 76, {170, 70}, "VIP +1", [self] {
     if (VipLevel* level = self.get()) level->Raise();
   });
-  auto* box = GameObject::Create("Coins", card);
-  kit::TopLeft(box, 440, 76, {204, 70});
-  AddImage(box, "w_track", kTrack);
-  auto* picture = GameObject::Create("Icon", box);
-  kit::TopLeft(picture, 12, 11, {48, 48});
-  auto* image = AddImage(picture, "coinIcon");
-  auto* value = kit::Caption("Value", box, 70, 0, {128, 70}, "", 30, TextAnchor::MiddleLeft, kit::kInk);
-  box->SetActive(false);
-  auto* counter = box->AddComponent<zelko::UICurrency>();
-  counter->currencyId = CurrencyId("Coin");
-  counter->icon = Ref<platform::Image>(image);
-  counter->valueText = Ref<Text>(value);
-  box->SetActive(true);
+  kit::CurrencyBox("Coins", card, 440, 76, 204, "Coin", "coinIcon");
   kit::Caption("Hint", card, 28, 152, {616, 40}, "Raise the level, then claim its achievement", 24,
                TextAnchor::MiddleLeft, kit::kMuted);
 }

@@ -7,6 +7,7 @@
 
 #include "content/SceneBuild.h"
 #include "content/ScreenList.h"
+#include "content/screens/CurrencyBox.h"
 #include "content/screens/ScreenKit.h"
 #include "core/util/TickInterval.h"
 #include "core/util/UICountDownTime.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/ProgressIndicator.h"
 #include "platform/ui/TweenSet.h"
 #include "player/RewardConsumer.h"
-#include "player/UICurrency.h"
 #include "player/UserCurrency.h"
 #include "ui/quests/UIQuest.h"
 #include "ui/quests/UIQuestGroup.h"
@@ -44,12 +44,6 @@ const platform::Color kTrack{0.07f, 0.09f, 0.22f, 1};
 const platform::Color kRow{0.16f, 0.2f, 0.42f, 1};
 const platform::Color kDark{0.12f, 0.1f, 0.05f, 1};
 constexpr const char* kGroupName = "Daily quests";
-
-int32_t CurrencyId(const std::string& name) {
-  auto* definitions = zelko::GameDefinitionAsset::Ins();
-  const auto found = definitions ? definitions->FindCurrencyByName(name) : nullptr;
-  return found ? found->id : -1;
-}
 
 // A star: the quests' point icon.
 platform::Image* Star(GameObject* object, int fontSize) {
@@ -287,29 +281,17 @@ zelko::UIQuestGroup* BuildQuests(GameObject* content, int32_t groupId) {
 // Coins to spend on the spending quest.
 void BuildWallet(GameObject* content) {
   auto* card = kit::Card("Wallet", content, 818, 200, "Coins");
-  auto* box = GameObject::Create("Balance", card);
-  kit::TopLeft(box, 28, 76, {200, 70});
-  AddImage(box, "w_track", kTrack);
-  auto* picture = GameObject::Create("Icon", box);
-  kit::TopLeft(picture, 12, 11, {48, 48});
-  auto* image = AddImage(picture, "coinIcon");
-  auto* value = kit::Caption("Value", box, 70, 0, {124, 70}, "", 30, TextAnchor::MiddleLeft, kit::kInk);
-  box->SetActive(false);
-  auto* counter = box->AddComponent<zelko::UICurrency>();
-  counter->currencyId = CurrencyId("Coin");
-  counter->icon = Ref<platform::Image>(image);
-  counter->valueText = Ref<Text>(value);
-  box->SetActive(true);
+  kit::CurrencyBox("Balance", card, 28, 76, 200, "Coin", "coinIcon");
   kit::Pill("Collect", card, 244, 76, {196, 70}, "Get 100", [] {
     auto bundle = std::make_shared<zelko::RewardDetail>("coins");
     auto piece = std::make_shared<zelko::CurrencyReward>();
-    piece->contentId = CurrencyId("Coin");
+    piece->contentId = kit::CurrencyIdNamed("Coin");
     piece->amount = Range(100, 100);
     bundle->currencies.push_back(piece);
     if (!zelko::RewardConsumer::ConsumeReward(*bundle)) platform::Log::Error("QuestsScreen: the grant was refused");
   });
   kit::Pill("Spend", card, 456, 76, {188, 70}, "Spend 25", [] {
-    const auto coins = zelko::UserCurrency::Get(CurrencyId("Coin"));
+    const auto coins = zelko::UserCurrency::Get(kit::CurrencyIdNamed("Coin"));
     if (coins && coins->Value() >= 25) coins->AddValue(-25);
   });
   kit::Caption("Hint", card, 28, 152, {616, 40}, "Spending coins moves Big spender on", 24, TextAnchor::MiddleLeft,
