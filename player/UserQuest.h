@@ -65,6 +65,11 @@ class UserQuest : public RemotableUserDataGroup<FirestoreUserData, Quest, QuestD
   // used as it is.
   static void DoAction(const ActionData& action, int64_t value = 1, std::optional<QuestList> listQuest = std::nullopt);
   static void DoClaim(const QuestPtr& quest, int32_t rewardMultiply = 1);
+  // A point reward of the group: once the group's points reach it and while it is unclaimed. The claim
+  // and the reward are one grant, recorded before anything changes, so it pays once. False (nothing
+  // changed) otherwise; a group or point value the player does not have is logged.
+  bool CanClaimPointReward(int32_t groupId, int32_t point);
+  bool ClaimPointReward(int32_t groupId, int32_t point, int32_t rewardMultiply = 1);
 
   // --- login pass and refresh
   // Same login day.

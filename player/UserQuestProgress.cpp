@@ -142,6 +142,39 @@ void UserQuest::DoClaimOn(const QuestPtr& quest, int32_t rewardMultiply) {
   if (detail->removeOnClaimed) onQuestRemoved(quest);
 }
 
+namespace {
+std::shared_ptr<PointReward> FindPointReward(const QuestGroup& group, int32_t point) {
+  const auto detail = group.Detail();
+  if (!detail) return nullptr;
+  for (const auto& reward : detail->pointRewards)
+    if (reward && reward->point == point) return reward;
+  return nullptr;
+}
+}  // namespace
+
+bool UserQuest::CanClaimPointReward(int32_t groupId, int32_t point) {
+  const QuestGroupPtr group = FindGroup(groupId);
+  return group && FindPointReward(*group, point) && group->point >= point && group->CanClaim(point);
+}
+
+bool UserQuest::ClaimPointReward(int32_t groupId, int32_t point, int32_t rewardMultiply) {
+  const QuestGroupPtr group = FindGroup(groupId);
+  const auto milestone = group ? FindPointReward(*group, point) : nullptr;
+  if (!milestone) {
+    platform::Log::Error("UserQuest: group " + std::to_string(groupId) + " has no point reward at " +
+                         std::to_string(point));
+    return false;
+  }
+  if (rewardMultiply < 1 || group->point < point || !group->CanClaim(point)) return false;
+  const std::string source = "quest group " + std::to_string(groupId) + " point " + std::to_string(point);
+  if (!RewardConsumer::Claim(*this, kStoreName, source, milestone->reward.get(), rewardMultiply,
+                             [&] { group->DoClaim(point); })) {
+    platform::Log::Error("UserQuest: " + source + " can not be claimed now: its reward can not be recorded");
+    return false;
+  }
+  return true;
+}
+
 UserQuest::QuestList UserQuest::ActiveQuestInGroup(const QuestGroupPtr& group, const std::vector<QuestId>& questIds) {
   QuestList made;
   if (!group) return made;

@@ -47,6 +47,13 @@ class ProgressIndicator : public CopyableComponent {
   // raises onValueChanged on a change.
   void set_value(float value);
 
+  // A value in [minValue, maxValue] (a bar of "3 of 5"): moves the indicator there, over
+  // animationDuration seconds of real time unless `instant`. A later call replaces a move under way.
+  void SetValue(float value, bool instant = false);
+  float minValue = 0;
+  float maxValue = 1;
+  float animationDuration = 0.3f;
+
   // When set, its fill amount follows the value.
   Ref<Image> fill;
   std::vector<Ref<ProgressTarget>> progressTargets;

@@ -322,6 +322,13 @@ Vector3 RectTransform::position() const {
   return transform().position();
 }
 
+void RectTransform::set_position(Vector3 world) {
+  if (!gameObject()) return;
+  // Laid out first, so the move is taken as one made by someone else.
+  Sync();
+  transform().set_position(world);
+}
+
 // ---- RectTransformUtility ----
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* camera, Vector3 world) {

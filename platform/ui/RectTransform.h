@@ -57,6 +57,9 @@ class RectTransform : public CopyableComponent {
   // Positions with this rectangle and its parents brought up to date first.
   Vector3 localPosition() const;
   Vector3 position() const;
+  // Moves the rectangle to a world position; its anchored position follows (a copy that has not been
+  // laid out yet included).
+  void set_position(Vector3 world);
 
   RectTransform* parentRect() const;
   // The nearest canvas on this object or above it.
