@@ -170,6 +170,8 @@ zelko::UIUserProgressorList* BuildList(GameObject* card, int32_t track, Text* va
   auto* list = view->AddComponent<zelko::UIUserProgressorList>();
   list->content = Ref<platform::RectTransform>(platform::RectTransform::Of(view->transform().Find("Content")->gameObject()));
   list->parameters.defaultRowSize = kRowHeight;
+  // The last rank can scroll clear of the focus button.
+  list->parameters.paddingEnd = 84;
   auto* row = GameObject::Create("Row", view);
   platform::RectTransform::Of(row)->set_sizeDelta({640, kRowHeight});
   auto* container = Stretch("Container", row);
@@ -187,6 +189,7 @@ zelko::UIUserProgressorScroller* BuildScroller(GameObject* card, int32_t track, 
   auto* scroller = view->AddComponent<zelko::UIUserProgressorScroller>();
   scroller->content = Ref<platform::RectTransform>(platform::RectTransform::Of(view->transform().Find("Content")->gameObject()));
   scroller->settings.defaultRowSize = kRowHeight;
+  scroller->settings.paddingEnd = 84;
   auto* model = StepNode(view);
   model->gameObject()->SetActive(false);
   scroller->defaultPrefab = Ref<zelko::UIStatProgress>(model);
