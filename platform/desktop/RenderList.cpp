@@ -76,13 +76,20 @@ Outline EllipseOutline(const Rect& r, int segments) {
 
 Outline ClipOutline(const Outline& outline, Vector2 normal, float offset) {
   Outline out;
+  // A corner on the cut comes out twice; kept once, as zero-area triangles of repeated corners can be
+  // drawn as a whole rectangle by SDL's software renderer.
+  const auto add = [&out](Vector2 p) {
+    if (out.empty() || std::fabs(out.back().x - p.x) > 1e-6f || std::fabs(out.back().y - p.y) > 1e-6f) out.push_back(p);
+  };
   const size_t n = outline.size();
   for (size_t i = 0; i < n; ++i) {
     const Vector2 a = outline[i], b = outline[(i + 1) % n];
     const float da = Dot(normal, a) - offset, db = Dot(normal, b) - offset;
-    if (da >= 0) out.push_back(a);
-    if ((da >= 0) != (db >= 0)) out.push_back(a + (b - a) * (da / (da - db)));
+    if (da >= 0) add(a);
+    if ((da >= 0) != (db >= 0)) add(a + (b - a) * (da / (da - db)));
   }
+  while (out.size() > 1 && std::fabs(out.back().x - out.front().x) <= 1e-6f && std::fabs(out.back().y - out.front().y) <= 1e-6f)
+    out.pop_back();
   return out;
 }
 
@@ -182,6 +189,24 @@ void RenderList::Texture(SDL_Texture* texture, const Quad& quad, const Rect& loc
   vertex({local.xMax(), local.yMax()}, uv.x + uv.w, uv.y);
   vertex({local.xMin(), local.yMax()}, uv.x, uv.y);
   indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  batch.vertexCount = static_cast<int>(vertices_.size()) - batch.firstVertex;
+  batch.indexCount = static_cast<int>(indices_.size()) - batch.firstIndex;
+}
+
+void RenderList::TexturePart(SDL_Texture* texture, const Quad& quad, const Outline& outline, const Rect& local,
+                             const SDL_FRect& uv, SDL_Color tint) {
+  const size_t n = outline.size();
+  if (!texture || tint.a == 0 || n < 3 || local.width == 0 || local.height == 0) return;
+  Batch& batch = BatchFor(texture);
+  const int base = static_cast<int>(vertices_.size()) - batch.firstVertex;
+  for (const Vector2& p : outline) {
+    const float tx = (p.x - local.x) / local.width, ty = (p.y - local.y) / local.height;
+    const Vector2 w = quad.Map(p);
+    // Texture rows run downwards.
+    vertices_.push_back({{w.x, w.y}, tint, {uv.x + tx * uv.w, uv.y + (1 - ty) * uv.h}});
+  }
+  for (size_t i = 1; i + 1 < n; ++i)
+    indices_.insert(indices_.end(), {base, base + static_cast<int>(i), base + static_cast<int>(i) + 1});
   batch.vertexCount = static_cast<int>(vertices_.size()) - batch.firstVertex;
   batch.indexCount = static_cast<int>(indices_.size()) - batch.firstIndex;
 }

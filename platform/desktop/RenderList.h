@@ -63,6 +63,9 @@ class RenderList {
   void Fill(const Quad& quad, const Outline& outline, float height, SDL_Color bottom, SDL_Color top, float feather);
   // A rectangle of a texture: `local` in the element's units, `uv` in [0, 1] (v down, as textures are).
   void Texture(SDL_Texture* texture, const Quad& quad, const Rect& local, const SDL_FRect& uv, SDL_Color tint);
+  // The part of that rectangle inside a convex outline (a radial fill's sector), as triangles.
+  void TexturePart(SDL_Texture* texture, const Quad& quad, const Outline& outline, const Rect& local,
+                   const SDL_FRect& uv, SDL_Color tint);
 
   void Render(SDL_Renderer* renderer) const;
   bool operator==(const RenderList& o) const;

@@ -385,6 +385,17 @@ void UiRenderer::DrawImage(const Image& image, const Quad& quad, float w, float 
     SDL_FRect uv{0, 0, 1, 1};
     const float fill = image.type == Image::Type::Filled ? image.fillAmount() : 1;
     if (fill <= 0) return;
+    if (fill < 1 && image.fillMethod != Image::FillMethod::Horizontal && image.fillMethod != Image::FillMethod::Vertical) {
+      // The radial sectors of the element, cut to where the picture is drawn.
+      for (Outline part : FillParts(RectOutline(whole), image, w, h)) {
+        part = ClipOutline(part, {1, 0}, local.xMin());
+        part = ClipOutline(part, {-1, 0}, -local.xMax());
+        part = ClipOutline(part, {0, 1}, local.yMin());
+        part = ClipOutline(part, {0, -1}, -local.yMax());
+        current_.TexturePart(picture->texture, quad, part, local, uv, ToSdl(colour, alpha));
+      }
+      return;
+    }
     if (fill < 1 && image.fillMethod == Image::FillMethod::Horizontal) {
       if (image.fillOrigin == 1) {
         local = {local.x + local.width * (1 - fill), local.y, local.width * fill, local.height};

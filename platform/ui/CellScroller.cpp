@@ -27,6 +27,7 @@ CellView* CellScroller::GetCellView(const CellView* prefab) {
   for (auto it = run_.kept.begin(); it != run_.kept.end(); ++it) {
     CellView* view = it->get();
     if (view->cellIdentifier != prefab->cellIdentifier) continue;
+    if (prefab->cellIdentifier.empty() && view->madeFrom_ != prefab) continue;
     run_.kept.erase(it);
     view->gameObject()->SetActive(true);
     return view;
@@ -34,6 +35,7 @@ CellView* CellScroller::GetCellView(const CellView* prefab) {
   RectTransform* parent = content.get();
   CellView* made = Instantiate(prefab, parent ? parent->gameObject() : gameObject());
   if (!made) return nullptr;
+  made->madeFrom_ = prefab;
   made->gameObject()->SetActive(true);
   ++run_.created;
   return made;
@@ -45,11 +47,18 @@ void CellScroller::Recycle(CellView* view) {
   view->active = false;
   view->gameObject()->SetActive(false);
   run_.kept.emplace_back(view);
+  cellViewVisibilityChanged.Invoke(*view);
+}
+
+void CellScroller::RemapReferences(const CloneMap& map) {
+  VirtualScrollView::RemapReferences(map);
+  cellViewVisibilityChanged.Clear();
 }
 
 void CellScroller::ReloadData(float scrollPositionFactor) {
-  for (auto& shown : run_.shown) Recycle(shown.get());
+  std::vector<Ref<CellView>> shown = std::move(run_.shown);
   run_.shown.clear();
+  for (auto& view : shown) Recycle(view.get());
   ICellSource* source = Source();
   const int count = source ? std::max(0, source->GetNumberOfCells(*this)) : 0;
   SetRows(count, false, false);
@@ -87,16 +96,22 @@ void CellScroller::Start() {
 void CellScroller::RefreshVisibleRows() {
   if (!run_.started || run_.refreshing) return;
   run_.refreshing = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{run_.refreshing};
   const auto [from, to] = VisibleRange();
+  std::vector<CellView*> leaving;
   for (auto it = run_.shown.begin(); it != run_.shown.end();) {
     CellView* view = it->get();
     if (!view || view->dataIndex < from || view->dataIndex >= to) {
-      Recycle(view);
+      leaving.push_back(view);
       it = run_.shown.erase(it);
     } else {
       ++it;
     }
   }
+  for (CellView* view : leaving) Recycle(view);
   ICellSource* source = Source();
   for (int i = from; source && i < to; ++i) {
     if (GetCellViewAtDataIndex(i)) continue;
@@ -106,8 +121,8 @@ void CellScroller::RefreshVisibleRows() {
     view->active = true;
     if (auto* rect = RectTransform::Of(view->gameObject())) PlaceRow(*rect, i);
     run_.shown.emplace_back(view);
+    cellViewVisibilityChanged.Invoke(*view);
   }
-  run_.refreshing = false;
 }
 
 }  // namespace platform

@@ -19,15 +19,22 @@ class CellScroller;
 // The view of one cell; subclass it for the cell's widgets.
 class CellView : public CopyableComponent {
  public:
-  // Views of one identifier stand in for each other when recycled.
+  // Views of one identifier stand in for each other when recycled; without one, only views of the
+  // same prefab do.
   std::string cellIdentifier;
   int dataIndex = -1;  // the cell it shows; -1 while kept for later
   bool active = false;
 
   // Called when the scroller shows the cell again without asking the source (RefreshActiveCellViews).
   virtual void RefreshCellView() {}
+  // The prefab the scroller made this view from (compared, never used); none for a prefab itself.
+  const CellView* madeFrom() const { return madeFrom_; }
 
   PLATFORM_CLONE_BY_COPY(CellView)
+
+ private:
+  friend class CellScroller;
+  const CellView* madeFrom_ = nullptr;
 };
 
 class ICellSource {
@@ -42,6 +49,9 @@ class ICellSource {
 class CellScroller : public VirtualScrollView {
  public:
   ScrollLayout settings;
+  // A view came into sight (active) or went out of it (not active, kept for later). A copy starts
+  // without handlers.
+  Event<CellView&> cellViewVisibilityChanged;
 
   ScrollLayout& layout() override { return settings; }
 
@@ -71,6 +81,7 @@ class CellScroller : public VirtualScrollView {
 
   void Start() override;
   PLATFORM_CLONE_BY_COPY(CellScroller)
+  void RemapReferences(const CloneMap& map) override;
 
  protected:
   void RefreshVisibleRows() override;

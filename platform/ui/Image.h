@@ -16,6 +16,13 @@ class Image : public Graphic {
   const std::string& sprite() const { return sprite_; }
   void set_sprite(std::string name) { sprite_ = std::move(name); }
 
+  // Where a fill starts (fillOrigin), by method; radial fills sweep clockwise from there.
+  enum OriginHorizontal { Left = 0, Right = 1 };
+  enum OriginVertical { Bottom = 0, Top = 1 };
+  enum Origin90 { BottomLeft = 0, TopLeft = 1, TopRight = 2, BottomRight = 3 };
+  enum Origin180 { Bottom180 = 0, Left180 = 1, Top180 = 2, Right180 = 3 };
+  enum Origin360 { Bottom360 = 0, Right360 = 1, Top360 = 2, Left360 = 3 };
+
   Type type = Type::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;

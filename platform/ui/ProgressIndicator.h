@@ -1,6 +1,8 @@
 #pragma once
-// A progress indicator: a value from 0 to 1, shown by an optional filled image and by any number of
-// progress targets (a bar, a percentage label, ...), each on an object of its own.
+// A progress indicator: a value within [minValue, maxValue] (0 to 1 unless set), shown as its fraction
+// of the range by an optional filled image and by any number of progress targets (a bar, a percentage
+// label, ...), each on an object of its own. With animateValue a set moves the shown value there over
+// animationDuration seconds of real time.
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,10 +44,25 @@ class ProgressTargetImage : public ProgressTarget {
 
 class ProgressIndicator : public CopyableComponent {
  public:
+  // The value shown now (during a move, where the move is).
   float value() const { return value_; }
-  // Kept in [0, 1]; not-a-number is refused with an error. Updates the fill and the targets, and
-  // raises onValueChanged on a change.
+  // Where the value goes: the last one set.
+  float targetValue() const { return target_; }
+  // The shown value's fraction of the range, 0 to 1 (0 for an empty range).
+  float progress() const;
+  // Kept in the range; not-a-number is refused with an error. Updates the fill and the targets, and
+  // raises onValueChanged on a change; moves there when animateValue is set.
   void set_value(float value);
+  // At once, or moving there over animationDuration.
+  void SetValue(float value, bool instant);
+  // The range's ends; the value is kept within them (shown again at once).
+  float minValue() const { return min_; }
+  float maxValue() const { return max_; }
+  void set_minValue(float value);
+  void set_maxValue(float value);
+
+  bool animateValue = false;
+  float animationDuration = 0.3f;
 
   // A value in [minValue, maxValue] (a bar of "3 of 5"): moves the indicator there, over
   // animationDuration seconds of real time unless `instant`. A later call replaces a move under way.
@@ -63,7 +80,12 @@ class ProgressIndicator : public CopyableComponent {
   void RemapReferences(const CloneMap& map) override;
 
  private:
+  void Show(float value);
+
   float value_ = 0;
+  float target_ = 0;
+  float min_ = 0;
+  float max_ = 1;
 };
 
 }  // namespace platform

@@ -42,9 +42,27 @@ class RecycledRow {
   void Init(const GameObject* rowTemplate, GameObject* parent, int index);
   // Looks up the views under the root; subclasses run this first, then take their own.
   virtual void CollectViews() {}
+  // The second sizing pass: the row's layout rebuilt (a subclass may size its root first), then its
+  // size along `axis` (0 across rows, 1 down them) taken; 0 keeps the size laid out.
+  virtual void RebuildLayout();
+  virtual float MeasuredSize(int axis) const;
 
  private:
   Ref<RectTransform> root_;
+};
+
+// A row that takes the size of what it shows: after a fill sets RequestUpdateSize and SizeDelta, the
+// second sizing pass gives the root that size along the list (across it the row keeps the content's
+// width) and the list lays its rows out again.
+class ResizableRow : public RecycledRow {
+ public:
+  bool RequestUpdateSize = false;
+  Vector2 SizeDelta;
+  // The list's axis, set by the list when it makes the row.
+  bool verticalList = true;
+
+  void RebuildLayout() override;
+  float MeasuredSize(int axis) const override;
 };
 
 struct RecycledListParams : ScrollLayout {
@@ -162,9 +180,8 @@ class RecycledListView : public VirtualScrollView {
     for (const auto& h : run_.visible) {
       RectTransform* rect = h->root();
       if (!rect) continue;
-      LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-      const int axis = parameters.verticalLayout ? 1 : 0;
-      const float size = LayoutUtility::GetPreferredSize(rect, axis);
+      h->RebuildLayout();
+      const float size = h->MeasuredSize(parameters.verticalLayout ? 1 : 0);
       if (size > 0 && SetRowSize(h->itemIndex, size)) changed = true;
     }
     if (!changed) return;

@@ -70,15 +70,18 @@ int TweenSet::Apply(Action action, const std::string_view* id) {
     }
     ++n;
   }
-  if (action == Action::Restart && id) {
-    bool found = false;
-    for (auto& [key, count] : run_.restarts)
-      if (key == *id) {
-        ++count;
-        found = true;
+  if (action != Action::Restart) return n;
+  const auto count = [this](std::string_view key) {
+    for (auto& [name, times] : run_.restarts)
+      if (name == key) {
+        ++times;
+        return;
       }
-    if (!found) run_.restarts.emplace_back(std::string(*id), 1);
-  }
+    run_.restarts.emplace_back(std::string(key), 1);
+  };
+  if (id) count(*id);
+  else
+    for (const auto& spec : tweens) count(spec.id);
   return n;
 }
 

@@ -54,7 +54,7 @@ class TweenSet : public CopyableComponent {
   // Back to the start value, paused.
   int Rewind();
   int RewindById(std::string_view id);
-  // Restarts of each id since start, for tests and tools.
+  // Restarts of each id since start (a restart of the whole set counts for each entry), for tests and tools.
   int RestartCount(std::string_view id) const;
 
   void Start() override;

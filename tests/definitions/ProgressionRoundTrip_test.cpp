@@ -17,6 +17,7 @@
 #include "definitions/ShopAsset.h"
 #include "definitions/StatProgressAsset.h"
 #include "definitions/UnlockContentAsset.h"
+#include "definitions/UserPropertyAsset.h"
 #include "platform/Application.h"
 #include "platform/Resources.h"
 #include "definitions/DefinitionsFixture.h"
@@ -214,14 +215,22 @@ TEST(ShippedContent, ProgressionAssetsLoadCleanly) {
   ASSERT_EQ(IAPPackageAsset::Ins()->Packages().size(), 2u);
   EXPECT_NE(IAPPackageAsset::Ins()->Find(std::string("com.corvanti.games.lumeravox.16_10m")), nullptr);
   EXPECT_NE(IAPPackageAsset::Ins()->Find(std::string("com.corvanti.games.lumeravox.24_10m")), nullptr);
-  EXPECT_EQ(ArenaAsset::Ins()->MaxLevel(), 0);
+  // The battle pass of the development screens: 20 levels and the final level 21.
+  EXPECT_EQ(ArenaAsset::Ins()->levels.size(), 20u);
+  EXPECT_EQ(ArenaAsset::Ins()->MaxLevel(), 21);
   EXPECT_TRUE(ChestAsset::Ins()->chests.empty());
   // The gatcha of the development screens: one wheel of eight slots and one board.
   ASSERT_EQ(GatchaAsset::Ins()->spins.size(), 1u);
   EXPECT_EQ(GatchaAsset::Ins()->spins.front()->spinItems.size(), 8u);
   EXPECT_EQ(GatchaAsset::Ins()->luckyBoxes.size(), 1u);
   EXPECT_TRUE(LayerAsset::Ins()->Layers().empty());
-  EXPECT_TRUE(StatProgressAsset::Ins()->groups.empty());
+  // The trophy road, and the player level with its XP sub-steps, of the development screens.
+  EXPECT_EQ(StatProgressAsset::Ins()->groups.size(), 3u);
+  for (const char* stat : {"Trophies", "PlayerLevel", "PlayerXP"}) {
+    const auto definition = UserPropertyAsset::Ins()->properties->FindStat(std::string(stat));
+    ASSERT_NE(definition, nullptr) << stat;
+    EXPECT_NE(StatProgressAsset::Ins()->FindGroupByStat(definition->id), nullptr) << stat;
+  }
   EXPECT_TRUE(UnlockContentAsset::Ins()->StatIds().empty());
   EXPECT_TRUE(log.errors().empty()) << log.errors().front();
   platform::Application::Reset();

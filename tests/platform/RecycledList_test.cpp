@@ -238,6 +238,51 @@ TEST_F(RecycledListTest, TheCellScrollerAsksItsSourceAndRecyclesCellsOfOneKind) 
   EXPECT_EQ(scroller->NumberOfCells(), 0) << "a source that is gone is not asked";
 }
 
+// Two cell kinds without identifiers, by index: a visibility report for every cell that comes or goes.
+class TwoKinds : public platform::Cloneable<TwoKinds>, public platform::ICellSource {
+ public:
+  platform::Ref<Cell> even, odd;
+  int GetNumberOfCells(platform::CellScroller&) override { return 40; }
+  float GetCellViewSize(platform::CellScroller&, int) override { return 100; }
+  platform::CellView* GetCellView(platform::CellScroller& scroller, int dataIndex) override {
+    return scroller.GetCellView(dataIndex % 2 ? odd.get() : even.get());
+  }
+};
+
+TEST_F(RecycledListTest, TheCellScrollerReportsCellsComingAndGoingAndKeepsPrefabsWithoutIdentifierApart) {
+  auto* object = GameObject::Create("Scroller");
+  Sized(object, 300, 300);
+  auto* scroller = object->AddComponent<platform::CellScroller>();
+  scroller->content = platform::Ref<RectTransform>(RectTransform::Of(GameObject::Create("Content", object)));
+  auto* source = object->AddComponent<TwoKinds>();
+  for (auto* kind : {&source->even, &source->odd}) {
+    auto* cellObject = GameObject::Create("Cell", object);
+    *kind = platform::Ref<Cell>(cellObject->AddComponent<Cell>());
+    cellObject->SetActive(false);
+  }
+  std::vector<std::pair<int, bool>> seen;
+  auto watch = scroller->cellViewVisibilityChanged.Connect([&](platform::CellView& cell) {
+    seen.emplace_back(cell.active ? cell.dataIndex : -1, cell.active);
+  });
+  scroller->SetSource(source, source);
+  Step();
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{0, true}, {1, true}, {2, true}}));
+  seen.clear();
+  scroller->ScrollTo(1);  // rows 1 to 3
+  EXPECT_EQ(seen, (std::vector<std::pair<int, bool>>{{-1, false}, {3, true}}));
+  for (int i = 0; i < 40; i += 3) {
+    scroller->ScrollTo(i);
+    for (const auto& view : scroller->ActiveCellViews())
+      EXPECT_EQ(view->madeFrom(), view->dataIndex % 2 ? source->odd.get() : source->even.get())
+          << "cell " << view->dataIndex << " shows in a view of its own kind";
+  }
+  seen.clear();
+  scroller->ReloadData();
+  ASSERT_GE(seen.size(), 6u);
+  EXPECT_FALSE(seen.front().second) << "a reload reports the views it takes back first";
+  EXPECT_TRUE(seen.back().second);
+}
+
 // ---- authored tween sets ----
 
 TEST_F(RecycledListTest, ATweenSetRestartsOnlyTheTweensOfAnIdAndRaisesTheirEvents) {

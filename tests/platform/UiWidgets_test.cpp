@@ -67,6 +67,36 @@ TEST_F(UiWidgets, ClickHandlersThatThrowOrDestroyTheButtonAreSurvived) {
   EXPECT_TRUE(after) << "the raise goes on over its snapshot";
 }
 
+TEST_F(UiWidgets, AProgressIndicatorShowsItsValueWithinItsRangeAndCanMoveThere) {
+  auto* root = MakeCanvas();
+  auto* go = MakeRect("bar", root)->gameObject();
+  auto* progress = go->AddComponent<ProgressIndicator>();
+  auto* fill = MakeRect("fill", go)->gameObject()->AddComponent<Image>();
+  fill->type = Image::Type::Filled;
+  progress->fill = fill;
+  progress->set_maxValue(400);
+  progress->set_minValue(100);
+  progress->set_value(250);
+  EXPECT_FLOAT_EQ(progress->value(), 250);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 0.5f);
+  progress->set_value(50);
+  EXPECT_FLOAT_EQ(progress->value(), 100) << "kept in the range";
+  EXPECT_FLOAT_EQ(progress->progress(), 0);
+  progress->animateValue = true;
+  progress->animationDuration = 1;
+  progress->set_value(400);
+  EXPECT_FLOAT_EQ(progress->targetValue(), 400);
+  EXPECT_FLOAT_EQ(progress->value(), 100) << "it moves there";
+  for (int i = 0; i < 30; ++i) Step(1.0 / 60);
+  EXPECT_GT(progress->value(), 100);
+  EXPECT_LT(progress->value(), 400);
+  for (int i = 0; i < 60; ++i) Step(1.0 / 60);
+  EXPECT_FLOAT_EQ(progress->value(), 400);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
+  progress->SetValue(200, true);
+  EXPECT_FLOAT_EQ(progress->value(), 200) << "at once when asked";
+}
+
 TEST_F(UiWidgets, ProgressIndicatorKeepsItsValueInRange) {
   auto* root = MakeCanvas();
   auto* go = MakeRect("bar", root)->gameObject();

@@ -188,6 +188,61 @@ TEST_F(UiRendererTest, FilledImagesShowTheirFraction) {
   EXPECT_TRUE(IsBackground(At(275, 25)));
 }
 
+TEST_F(UiRendererTest, EveryFillMethodAndOriginFillsItsOwnPartOfPlainImagesAndPictures) {
+  auto white = Texture2D::Create(2, 2);
+  for (int x = 0; x < 2; ++x)
+    for (int y = 0; y < 2; ++y) white->SetPixel(x, y, {255, 255, 255, 255});
+  std::filesystem::create_directories(dir_.path() / "Sprites");
+  ASSERT_TRUE(Files::WriteAllBytes(dir_.path() / "Sprites" / "white.png", white->EncodeToPNG()));
+  Resources::SetRoot(dir_.path());
+  ui_->ReloadAssets();
+  Resources::SetRoot({});
+  using M = Image::FillMethod;
+  struct Case {
+    M method;
+    int origin;
+    float amount;
+    Vector2 filled, empty;  // points of the 100 x 100 image, from its lower left corner
+  };
+  const Case cases[] = {
+      {M::Horizontal, Image::Left, 0.5f, {25, 50}, {75, 50}},
+      {M::Horizontal, Image::Right, 0.5f, {75, 50}, {25, 50}},
+      {M::Vertical, Image::Bottom, 0.5f, {50, 25}, {50, 75}},
+      {M::Vertical, Image::Top, 0.5f, {50, 75}, {50, 25}},
+      {M::Radial90, Image::BottomLeft, 0.5f, {20, 80}, {80, 20}},
+      {M::Radial90, Image::TopLeft, 0.5f, {80, 90}, {20, 20}},
+      {M::Radial90, Image::TopRight, 0.5f, {90, 20}, {20, 90}},
+      {M::Radial90, Image::BottomRight, 0.5f, {20, 10}, {90, 80}},
+      {M::Radial180, Image::Bottom180, 0.5f, {20, 30}, {80, 30}},
+      {M::Radial180, Image::Left180, 0.5f, {30, 80}, {30, 20}},
+      {M::Radial180, Image::Top180, 0.5f, {80, 70}, {20, 70}},
+      {M::Radial180, Image::Right180, 0.5f, {70, 20}, {70, 80}},
+      {M::Radial360, Image::Bottom360, 0.25f, {25, 25}, {75, 25}},
+      {M::Radial360, Image::Right360, 0.25f, {75, 25}, {75, 75}},
+      {M::Radial360, Image::Top360, 0.25f, {75, 75}, {25, 75}},
+      {M::Radial360, Image::Left360, 0.25f, {25, 75}, {25, 25}},
+  };
+  auto* canvas = MakeCanvas();
+  MakeImage("Black", canvas, {0, 0, 200, 200}, Color::black());
+  auto* image = MakeImage("Fill", canvas, {50, 50, 100, 100}, Color::white());
+  for (const char* sprite : {"", "white"}) {
+    image->set_sprite(sprite);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(*sprite ? "picture" : "plain") + " method " + std::to_string(static_cast<int>(c.method)) +
+                   " origin " + std::to_string(c.origin));
+      image->type = Image::Type::Filled;
+      image->fillMethod = c.method;
+      image->fillOrigin = c.origin;
+      image->set_fillAmount(c.amount);
+      Frame();
+      const int fx = 50 + static_cast<int>(c.filled.x), fy = 50 + static_cast<int>(c.filled.y);
+      const int ex = 50 + static_cast<int>(c.empty.x), ey = 50 + static_cast<int>(c.empty.y);
+      EXPECT_TRUE(Near(At(fx, fy), 255, 255, 255, 8)) << "filled: " << Describe(At(fx, fy));
+      EXPECT_TRUE(Near(At(ex, ey), 0, 0, 0, 8)) << "empty: " << Describe(At(ex, ey));
+    }
+  }
+}
+
 TEST_F(UiRendererTest, ControlsShowPressedAndDisabledStates) {
   auto* canvas = MakeCanvas();
   auto* image = MakeImage("Button", canvas, {0, 0, 100, 100}, Color(0.8f, 0.8f, 0.8f, 1));
