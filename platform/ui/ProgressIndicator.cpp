@@ -78,22 +78,6 @@ void ProgressIndicator::Show(float value) {
   if (changed) onValueChanged.Invoke(value_);
 }
 
-void ProgressIndicator::SetValue(float value, bool instant) {
-  const float span = maxValue - minValue;
-  // An empty range is full once the value reaches it.
-  const float target = span > 0 ? (value - minValue) / span : (value >= maxValue ? 1.0f : 0.0f);
-  Tweens::Kill(this);
-  if (instant || animationDuration <= 0) return set_value(target);
-  Ref<ProgressIndicator> self(this);
-  Tweens::To([self] { return self ? self->value() : 0.0f; },
-             [self](float v) {
-               if (ProgressIndicator* p = self.get()) p->set_value(v);
-             },
-             std::clamp(target, 0.0f, 1.0f), animationDuration)
-      .SetTarget(this)
-      .SetUpdate(true);
-}
-
 void ProgressIndicator::RemapReferences(const CloneMap& map) {
   fill = map.Map(fill);
   for (auto& target : progressTargets) target = map.Map(target);

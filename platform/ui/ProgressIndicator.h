@@ -54,7 +54,7 @@ class ProgressIndicator : public CopyableComponent {
   // raises onValueChanged on a change; moves there when animateValue is set.
   void set_value(float value);
   // At once, or moving there over animationDuration.
-  void SetValue(float value, bool instant);
+  void SetValue(float value, bool instant = false);
   // The range's ends; the value is kept within them (shown again at once).
   float minValue() const { return min_; }
   float maxValue() const { return max_; }
@@ -62,13 +62,6 @@ class ProgressIndicator : public CopyableComponent {
   void set_maxValue(float value);
 
   bool animateValue = false;
-  float animationDuration = 0.3f;
-
-  // A value in [minValue, maxValue] (a bar of "3 of 5"): moves the indicator there, over
-  // animationDuration seconds of real time unless `instant`. A later call replaces a move under way.
-  void SetValue(float value, bool instant = false);
-  float minValue = 0;
-  float maxValue = 1;
   float animationDuration = 0.3f;
 
   // When set, its fill amount follows the value.

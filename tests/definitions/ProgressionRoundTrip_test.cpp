@@ -205,8 +205,9 @@ TEST(ShippedContent, ProgressionAssetsLoadCleanly) {
   test_support::LogCapture log;
   platform::Application::Reset();
   platform::Resources::SetRoot({});
-  EXPECT_TRUE(QuestAsset::Ins()->Quests().empty());
-  EXPECT_TRUE(AchievementAsset::Ins()->Achievements().empty());
+  // The daily quests and the VIP achievements of the development screens.
+  EXPECT_EQ(QuestAsset::Ins()->Quests().size(), 3u);
+  EXPECT_EQ(AchievementAsset::Ins()->Achievements().size(), 3u);
   // The daily deals: six offers, five a rotation of an hour.
   ASSERT_EQ(ShopAsset::Ins()->Shops().size(), 1u);
   EXPECT_EQ(ShopAsset::Ins()->FindByGroup(5601).size(), 6u);

@@ -229,7 +229,7 @@ TEST_F(QuestScreenTest, PointRewardsAreClaimedOnlyOnceTheirPointsAreReached) {
   ASSERT_TRUE(RowOf(screen, 2)->claimButton->Click());
   EXPECT_DOUBLE_EQ(Balance(), 70);
   EXPECT_EQ(screen->pointProgress->progressText->text(), "5/6");
-  EXPECT_FLOAT_EQ(screen->pointProgress->progressor->maxValue, 6);
+  EXPECT_FLOAT_EQ(screen->pointProgress->progressor->maxValue(), 6);
   EXPECT_TRUE(Shown(three->canClaimNode));
   EXPECT_TRUE(three->button->interactable());
   EXPECT_TRUE(Shown(six->lockNode));
@@ -569,10 +569,10 @@ TEST_F(QuestDrawerTest, TwoQuestsAdvancedTogetherAreShownOnePerOpening) {
   ASSERT_EQ(QuestProgressDrawer::CurrentQuest(), Live(1));
   EXPECT_EQ(drawer->titleText->Term(), "Quest 1");
   EXPECT_EQ(drawer->descriptionText->Term(), "Play 3");
-  EXPECT_FLOAT_EQ(drawer->progressor->value(), 0) << "from the old progress";
+  EXPECT_FLOAT_EQ(drawer->progressor->progress(), 0) << "from the old progress";
   EXPECT_EQ(QuestProgressDrawer::PendingQuests().size(), 1u);
   Advance(0.5 + 0.35, 0.05);
-  EXPECT_NEAR(drawer->progressor->value(), 2.0f / 3.0f, 1e-4) << "to the new one, once opened";
+  EXPECT_NEAR(drawer->progressor->progress(), 2.0f / 3.0f, 1e-4) << "to the new one, once opened";
   // Open 2 s, closing 0.5 s: the second opening starts the frame after the first has closed.
   Advance(2.5, 0.05);
   EXPECT_TRUE(flow->isClosed() || QuestProgressDrawer::OpenInNextFrame() || flow->isOpened());
@@ -598,7 +598,7 @@ TEST_F(QuestDrawerTest, OnlyQuestsThatWereShortBeforeTheChangeAreShown) {
   zelko::UserData::SetStat(cloud_test::ids::kLevel, zelko::StatValue(250));
   UserQuest::DoAction(ActionData(kPlay), 0, UserQuest::QuestList{Live(5)});
   ASSERT_EQ(QuestProgressDrawer::CurrentQuest(), Live(5));
-  EXPECT_FLOAT_EQ(drawer->progressor->maxValue, 500);
+  EXPECT_FLOAT_EQ(drawer->progressor->maxValue(), 500);
 }
 
 TEST_F(QuestDrawerTest, WithoutADrawerTheListStopsAtTenQuestsEvenWithinOneBatch) {

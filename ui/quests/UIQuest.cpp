@@ -115,8 +115,8 @@ void UIQuest::UpdateUI() {
   const int64_t required = quest_->RequireValue();
   const int64_t value = quest_->progress.value;
   if (platform::ProgressIndicator* bar = progressor.get()) {
-    bar->minValue = 0;
-    bar->maxValue = static_cast<float>(required);
+    bar->set_minValue(0);
+    bar->set_maxValue(static_cast<float>(required));
     bar->SetValue(static_cast<float>(value));
   }
   if (UIProgress* shown = progress.get()) shown->SetProgress(value, required, 0);

@@ -121,8 +121,8 @@ void UIQuestPointProgress::SetQuestGroup(std::shared_ptr<zelko::QuestGroup> ques
       first = false;
     }
   if (platform::ProgressIndicator* bar = progressor.get()) {
-    bar->minValue = 0;
-    bar->maxValue = static_cast<float>(maxRequired_);
+    bar->set_minValue(0);
+    bar->set_maxValue(static_cast<float>(maxRequired_));
   }
   platform::GameObject* container = rewardContainer.get();
   if (!container) return;

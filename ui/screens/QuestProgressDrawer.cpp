@@ -102,8 +102,8 @@ void QuestProgressDrawer::UpdateUI(std::shared_ptr<Quest> quest) {
   if (platform::Localize* title = titleText.get()) title->SetTerm(detail->displayName);
   if (platform::Localize* description = descriptionText.get()) description->SetTerm(detail->description);
   if (platform::ProgressIndicator* bar = progressor.get()) {
-    bar->minValue = 0;
-    bar->maxValue = static_cast<float>(current->RequireValue());
+    bar->set_minValue(0);
+    bar->set_maxValue(static_cast<float>(current->RequireValue()));
     bar->SetValue(static_cast<float>(current->progress.lastValue), true);
   }
 }

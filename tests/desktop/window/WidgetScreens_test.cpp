@@ -94,7 +94,8 @@ TEST_F(WidgetScreensTest, EveryListedScreenOpens) {
   for (const content::DevScreen& screen : content::ScreenList::All()) {
     SCOPED_TRACE(screen.name);
     log_.Clear();
-    Open(screen.name);
+    // The quest screen shows the player's own quest group, which the boot loads.
+    Open(screen.name, screen.name == "quests");
     game_->StepFrames(5, kDt);
     auto* body = GameObject::Find(kBody.substr(0, kBody.size() - 1));
     ASSERT_NE(body, nullptr);
