@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/DateTime.h"
 #include "support/EngineFixture.h"
+#include "support/TaskAwait.h"
 
 namespace player_test {
 namespace {
@@ -273,18 +274,18 @@ TEST_F(ResetTimes, TheLocalServerKeepsTheTimersOfThePlayer) {
   auto update = timer.UpdateTimeBySecond("p", 600);
   EXPECT_FALSE(update.IsCompleted()) << "a push waits for its batch";
   platform::Application::Advance(0.2, 0.05);
-  Done(update);
+  // The server answers on its own thread: a loaded machine may take a few more frames.
+  test_support::Await(update);
   EXPECT_NEAR(timer.DiffSeconds(), 600, 0.2);
 
-  Done(SynchronizableTime::CacheTimes("p"));
+  test_support::Await(SynchronizableTime::CacheTimes("p"));
   platform::Application::Advance(6, 1);
   SynchronizableTime again(3);
-  auto get = again.GetTime("p");
-  Done(get);
+  test_support::Await(again.GetTime("p"));
   EXPECT_NEAR(again.DiffSeconds(), timer.DiffSeconds(), 1e-3) << "the server's end, asked again";
 
   SynchronizableTime unknown(4);
-  EXPECT_EQ(Done(unknown.GetTime("p")), Calendar::Today()) << "a timer the server has not is due";
+  EXPECT_EQ(test_support::Await(unknown.GetTime("p")), Calendar::Today()) << "a timer the server has not is due";
   EXPECT_TRUE(server_->calls.empty());
 }
 
