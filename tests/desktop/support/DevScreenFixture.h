@@ -23,13 +23,18 @@ class DevScreenTest : public GameWindowTest {
     content::ScreenList::Select("");
     GameWindowTest::TearDown();
   }
-  void Open(const std::string& name) {
+  // Boots until the screen is shown.
+  void Boot(const std::string& name) {
     ASSERT_TRUE(content::ScreenList::Select(name));
     ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
     ASSERT_TRUE(platform::SceneManager::LoadScene("Boot"));
     ASSERT_TRUE(game_->StepUntil(
         [] { return platform::SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; }, 60, kDt))
         << "the boot did not reach the screen";
+  }
+  // Boots, then lets the screen run for a second.
+  void Open(const std::string& name) {
+    Boot(name);
     game_->StepSeconds(1, kDt);
   }
   // <name>-540x960 and <name>-landscape (1280 x 720); the window is back at 540 x 960 after.

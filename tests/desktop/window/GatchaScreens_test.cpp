@@ -13,7 +13,7 @@
 #include "platform/Screen.h"
 #include "player/UserCurrency.h"
 #include "player/UserGatcha.h"
-#include "support/GameWindowFixture.h"
+#include "support/DevScreenFixture.h"
 #include "ui/screens/UILuckyBoxes.h"
 #include "ui/screens/UISpin.h"
 #include "ui/screens/UISpinPointProgress.h"
@@ -23,24 +23,10 @@ using namespace platform;
 namespace desktop_test {
 namespace {
 
-const std::string kBody = "DevScreenCanvas/Column/Body/";
-const std::string kWheel = kBody + "WheelCard/";
+const std::string kWheel = "DevScreenCanvas/Column/Body/WheelCard/";
 
-class GatchaScreensTest : public GameWindowTest {
+class GatchaScreensTest : public DevScreenTest {
  protected:
-  void TearDown() override {
-    content::ScreenList::Select("");
-    GameWindowTest::TearDown();
-  }
-  void Open(const std::string& name) {
-    ASSERT_TRUE(content::ScreenList::Select(name));
-    ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
-    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
-                                 60, kDt))
-        << "the boot did not reach the screen";
-    game_->StepSeconds(1, kDt);
-  }
   void Shot(const std::string& name) { EXPECT_FALSE(game_->Screenshot(name).empty()); }
   void Landscape(bool on) {
     SDL_SetWindowSize(game_->window().window(), on ? 1280 : 540, on ? 720 : 960);

@@ -16,7 +16,7 @@
 #include "player/GrantJournal.h"
 #include "player/UserArena.h"
 #include "player/UserCurrency.h"
-#include "support/GameWindowFixture.h"
+#include "support/DevScreenFixture.h"
 #include "ui/screens/UIBattlePassTrack.h"
 #include "ui/screens/UIStatProgress.h"
 #include "ui/screens/UIUserProgressor.h"
@@ -30,31 +30,11 @@ namespace {
 
 const std::string kContent = "DevScreenCanvas/Column/Body/Scroll/Content/";
 
-class ProgressScreensTest : public GameWindowTest {
+class ProgressScreensTest : public DevScreenTest {
  protected:
-  void TearDown() override {
-    content::ScreenList::Select("");
-    GameWindowTest::TearDown();
-  }
-  void Open(const std::string& name) {
-    ASSERT_TRUE(content::ScreenList::Select(name));
-    ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
-    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
-                                 60, kDt))
-        << "the boot did not reach the screen";
-    game_->StepSeconds(1, kDt);
-  }
   void Shots(const std::string& name) {
     game_->StepFrames(3);
-    EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
-    SDL_SetWindowSize(game_->window().window(), 1280, 720);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 720 && Screen::width() <= 1280; }, 5));
-    game_->StepFrames(3);
-    EXPECT_FALSE(game_->Screenshot(name + "-landscape").empty());
-    SDL_SetWindowSize(game_->window().window(), 540, 960);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 960; }, 5));
-    game_->StepFrames(3);
+    DevScreenTest::Shots(name);
   }
   // A click at the centre of a control found through the widgets rather than by name.
   bool ClickControl(platform::Button* button) {

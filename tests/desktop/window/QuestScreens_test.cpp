@@ -15,7 +15,7 @@
 #include "platform/ui/RectTransform.h"
 #include "player/Quest.h"
 #include "player/UserCurrency.h"
-#include "support/GameWindowFixture.h"
+#include "support/DevScreenFixture.h"
 #include "ui/quests/UIAchievement.h"
 #include "ui/quests/UIQuest.h"
 #include "ui/quests/UIQuestGroup.h"
@@ -28,29 +28,10 @@ using namespace platform;
 namespace desktop_test {
 namespace {
 
-class QuestScreensTest : public GameWindowTest {
+class QuestScreensTest : public DevScreenTest {
  protected:
-  void TearDown() override {
-    content::ScreenList::Select("");
-    GameWindowTest::TearDown();
-  }
   void Open(const std::string& name) {
-    ASSERT_TRUE(content::ScreenList::Select(name));
-    ASSERT_TRUE(zelko::GlobalConfig::Ins()->SelectProfileNamed("Development")) << "as the app does for a screen";
-    ASSERT_TRUE(SceneManager::LoadScene("Boot"));
-    ASSERT_TRUE(game_->StepUntil([] { return SceneManager::GetActiveScene()->name() == content::ScreenList::kSceneName; },
-                                 60, kDt))
-        << "the boot did not reach the screen";
-    game_->StepFrames(3);
-  }
-  void Shots(const std::string& name) {
-    EXPECT_FALSE(game_->Screenshot(name + "-540x960").empty());
-    SDL_SetWindowSize(game_->window().window(), 1280, 720);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 720 && Screen::width() <= 1280; }, 5));
-    game_->StepFrames(3);
-    EXPECT_FALSE(game_->Screenshot(name + "-landscape").empty());
-    SDL_SetWindowSize(game_->window().window(), 540, 960);
-    ASSERT_TRUE(game_->StepUntil([] { return Screen::height() == 960; }, 5));
+    Boot(name);
     game_->StepFrames(3);
   }
   // A click at the middle of the object, as the player makes it.
