@@ -23,8 +23,10 @@ class Resources {
     auto asset = Load(path);
     if (!asset) return nullptr;
     auto typed = std::dynamic_pointer_cast<T>(asset);
-    if (!typed)
-      Log::Error("Resources: " + path + " is a " + FullTypeName(typeid(*asset)) + ", not a " + FullTypeName<T>());
+    if (!typed) {
+      const auto& held = *asset;
+      Log::Error("Resources: " + path + " is a " + FullTypeName(typeid(held)) + ", not a " + FullTypeName<T>());
+    }
     return typed;
   }
 

@@ -174,8 +174,12 @@ TEST_F(BankOfferTest, ThePreviousOffersShowFromTheSecondOfferOn) {
       EXPECT_TRUE(banker()->topOffer->activeSelf());
       EXPECT_EQ(banker()->topOfferText->text(), GameUIManager::FormatMoney(offers[index - 1], false));
     }
-    if (index >= 1) EXPECT_EQ(banker()->botOffer->activeSelf(), index >= 2) << index;
-    if (index >= 2) EXPECT_EQ(banker()->botOfferText->text(), GameUIManager::FormatMoney(offers[index - 2], false));
+    if (index >= 1) {
+      EXPECT_EQ(banker()->botOffer->activeSelf(), index >= 2) << index;
+    }
+    if (index >= 2) {
+      EXPECT_EQ(banker()->botOfferText->text(), GameUIManager::FormatMoney(offers[index - 2], false));
+    }
     ASSERT_TRUE(Click(kNoDeal));
   }
 }

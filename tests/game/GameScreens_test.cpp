@@ -213,7 +213,9 @@ TEST_F(PresenterTest, TheCaseNumberIsDrawnInDigitsAndTheTopPrizeInGold) {
     EXPECT_FLOAT_EQ(platform::RectTransform::Of(girl->firstNumber->gameObject())->anchoredPosition().x, n.x);
     EXPECT_EQ(girl->firstNumber->sprite(), n.first);
     EXPECT_EQ(girl->secondNumber->gameObject()->activeSelf(), n.second != nullptr);
-    if (n.second) EXPECT_EQ(girl->secondNumber->sprite(), n.second);
+    if (n.second) {
+      EXPECT_EQ(girl->secondNumber->sprite(), n.second);
+    }
     EXPECT_EQ(girl->caseNumberImg->sprite(), std::to_string(n.number));
     EXPECT_EQ(girl->moneyText->text(), "$500,000");
     EXPECT_EQ(girl->moneyText->GetComponent<platform::VertexGradient>()->enabled(), shown->colorSpecial);

@@ -80,7 +80,9 @@ TEST_F(RowsTest, RanksOneToThreeShowBadgesAndTheOthersDigitsOrNothing) {
     EXPECT_EQ(row_->numberTopRankImg->gameObject()->activeSelf(), c.badge) << c.rank;
     EXPECT_EQ(row_->numberRank->gameObject()->activeSelf(), c.digits) << c.rank;
     EXPECT_EQ(row_->recordBG->sprite(), c.background) << c.rank;
-    if (c.badgeSprite) EXPECT_EQ(row_->numberTopRankImg->sprite(), c.badgeSprite) << c.rank;
+    if (c.badgeSprite) {
+      EXPECT_EQ(row_->numberTopRankImg->sprite(), c.badgeSprite) << c.rank;
+    }
   }
   row_->SetData(Score(4));
   const auto& images = row_->numberRank->numberImageList;

@@ -215,7 +215,9 @@ TEST_F(PresentationTest, APictureDownloadCallsBackOnlyWithADecodedTexture) {
     });
     ASSERT_TRUE(test_support::StepUntil([&] { return task.IsCompleted(); })) << path;
     EXPECT_EQ(calls, std::string(path) == "/me.png" ? 1 : 0) << path;
-    if (got) EXPECT_EQ(got->width(), 3);
+    if (got) {
+      EXPECT_EQ(got->width(), 3);
+    }
   }
 }
 

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "leaderboard/LeaderboardFixture.h"
@@ -207,7 +209,16 @@ TEST_F(WriteQueueTest, ABoardReadBeforeWaitingWritesLandIsReadAgainOnceTheyDo) {
         if (row && row->userId == "me") return row->userName;
     return std::string("(not on the board)");
   };
-  EXPECT_EQ(nameOfMe(Await(Leaderboard::LoadTopScores(kBoard, LeaderboardTimespan::AllTime))), "Me");
+  // Frames of no time while the read is answered: the rename's retry, due later, waits for it even
+  // on a slow machine.
+  auto first = Leaderboard::LoadTopScores(kBoard, LeaderboardTimespan::AllTime);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!first.IsCompleted() && std::chrono::steady_clock::now() < until) {
+    platform::Application::Step(0);
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(first.IsCompleted());
+  EXPECT_EQ(nameOfMe(first.Result()), "Me");
   ASSERT_TRUE(Settled("Ann", 25));
   const size_t reads = Requests("top");
   EXPECT_EQ(nameOfMe(Await(Leaderboard::LoadTopScores(kBoard, LeaderboardTimespan::AllTime))), "Ann");

@@ -174,7 +174,9 @@ TEST_F(RankUpTest, TheCounterRoundsHalvesToEven) {
   for (float t : {0.0f, 0.1f, 0.3f, 0.5f, 0.9f, 1.0f}) {
     const int shown = 1 + static_cast<int>(std::nearbyint((1.0f - t) * 5.0f));
     const float exact = (1.0f - t) * 5.0f;
-    if (exact - std::floor(exact) == 0.5f) EXPECT_EQ((shown - 1) % 2, 0) << t;
+    if (exact - std::floor(exact) == 0.5f) {
+      EXPECT_EQ((shown - 1) % 2, 0) << t;
+    }
     EXPECT_LE(std::fabs(static_cast<float>(shown - 1) - exact), 0.5f) << t;
   }
 }

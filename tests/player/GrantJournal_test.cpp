@@ -154,7 +154,9 @@ TEST_F(GrantJournalTest, AClaimIsPaidOnlyWhenItsStoreKeptIt) {
     grant.entry().Add("currency", zelko::RewardConsumer::CurrencyStep(ids::kCoin, 10, true));
     ASSERT_TRUE(grant.Record());
     ClaimBook::Ins()->claimed.push_back(3);
-    if (storeWritten) ASSERT_TRUE(LocalData::Save(ClaimBook::Ins()));
+    if (storeWritten) {
+      ASSERT_TRUE(LocalData::Save(ClaimBook::Ins()));
+    }
     RestartAndFinish();
     const bool claimed = !ClaimBook::Ins()->claimed.empty();
     EXPECT_EQ(claimed, storeWritten);

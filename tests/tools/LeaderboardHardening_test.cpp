@@ -204,7 +204,9 @@ TEST_F(HardeningTest, RequestsTheServiceDoesNotTakeAreRefusedAndClosed) {
     bool closed = false;
     const std::string reply = socket.Read(5, &closed);
     EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + c.status, 0), 0u) << c.what << ": " << reply;
-    if (std::string(c.status) != "404") EXPECT_TRUE(closed) << c.what;
+    if (std::string(c.status) != "404") {
+      EXPECT_TRUE(closed) << c.what;
+    }
   }
   // Two requests in one send are both answered, in order, on the one connection.
   Socket socket(port_);
