@@ -87,15 +87,11 @@ void AchievementRow(GameObject* parent) {
 
 void BuildAchievements(GameObject* content) {
   auto* card = kit::Card("Achievements", content, 24, 640, "VIP achievements");
-  auto* list = GameObject::Create("List", card);
-  kit::TopLeft(list, 28, 76, {616, 540});
+  auto* column = kit::Column("List", card, 28, 76, {616, 540}, 12);
+  auto* list = column->gameObject();
   list->SetActive(false);
-  auto* column = list->AddComponent<platform::VerticalLayoutGroup>();
-  column->spacing = 12;
   column->childControlWidth = false;
-  column->childControlHeight = false;
   column->childForceExpandWidth = false;
-  column->childForceExpandHeight = false;
   AchievementRow(list);
   list->AddComponent<zelko::UIAchievementGroup>()->groupId = GroupId();
   list->SetActive(true);

@@ -152,13 +152,8 @@ void BuildSlot(GameObject* list) {
 void BuildList(GameObject* body) {
   auto* card = kit::Card("List", body, 338, 800, "Today's rewards");
   auto* refresh = Countdown(card, "Refresh", 28, 66, 500, "Refreshes in", 28);
-  auto* list = GameObject::Create("Slots", card);
-  kit::TopLeft(list, 28, 124, {616, 620});
+  auto* list = kit::Column("Slots", card, 28, 124, {616, 620}, 10)->gameObject();
   list->SetActive(false);
-  auto* layout = list->AddComponent<platform::VerticalLayoutGroup>();
-  layout->spacing = 10;
-  layout->childControlHeight = false;
-  layout->childForceExpandHeight = false;
   BuildSlot(list);
   auto* controller = list->AddComponent<NamedSlots>();
   controller->refreshTime = Ref<zelko::UICountDownTime>(refresh);

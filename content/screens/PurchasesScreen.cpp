@@ -104,13 +104,8 @@ void BuildCardTemplate(platform::GameObject* list) {
 
 void BuildGroup(platform::GameObject* body) {
   auto* card = kit::Card("Group", body, 378, 460, "A package group");
-  auto* list = platform::GameObject::Create("Packages", card);
-  kit::TopLeft(list, 28, 80, {616, 356});
+  auto* list = kit::Column("Packages", card, 28, 80, {616, 356}, 16)->gameObject();
   list->SetActive(false);
-  auto* layout = list->AddComponent<platform::VerticalLayoutGroup>();
-  layout->spacing = 16;
-  layout->childControlHeight = false;
-  layout->childForceExpandHeight = false;
   BuildCardTemplate(list);
   auto* group = list->AddComponent<zelko::UIIAPPackageGroup>();
   group->groupId = ::IAPGroupId{kGamesGroup};

@@ -262,14 +262,10 @@ zelko::UIQuestGroup* BuildQuests(GameObject* content, int32_t groupId) {
   screen->pointProgress = Ref<zelko::UIQuestPointProgress>(bar);
   card->AddComponent<PointRewardLooks>()->bar = Ref<zelko::UIQuestPointProgress>(bar);
 
-  auto* rows = GameObject::Create("Rows", card);
-  kit::TopLeft(rows, 28, 270, {616, 480});
-  auto* column = rows->AddComponent<platform::VerticalLayoutGroup>();
-  column->spacing = 12;
+  auto* column = kit::Column("Rows", card, 28, 270, {616, 480}, 12);
+  auto* rows = column->gameObject();
   column->childControlWidth = false;
-  column->childControlHeight = false;
   column->childForceExpandWidth = false;
-  column->childForceExpandHeight = false;
   QuestRow(rows);
   screen->questContainer = Ref<GameObject>(rows);
   // The points fly over the rows.

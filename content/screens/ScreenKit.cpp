@@ -79,6 +79,17 @@ zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels,
   return item;
 }
 
+platform::VerticalLayoutGroup* Column(const std::string& name, platform::GameObject* parent, float left, float top,
+                                      platform::Vector2 size, float spacing) {
+  auto* list = platform::GameObject::Create(name, parent);
+  TopLeft(list, left, top, size);
+  auto* layout = list->AddComponent<platform::VerticalLayoutGroup>();
+  layout->spacing = spacing;
+  layout->childControlHeight = false;
+  layout->childForceExpandHeight = false;
+  return layout;
+}
+
 ProgressBar Progress(platform::GameObject* parent, float left, float top, platform::Vector2 size) {
   auto* object = platform::GameObject::Create("Progress", parent);
   TopLeft(object, left, top, size);

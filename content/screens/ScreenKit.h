@@ -54,6 +54,11 @@ platform::Button* Pill(const std::string& name, platform::GameObject* parent, fl
 zelko::UITabItem* TabItem(const std::string& name, platform::GameObject* labels, float left, platform::Vector2 size,
                           const std::string& label, UITabContent* panel, const std::string& sprite);
 
+// A list at `left`, `top` of the parent, `size` big, that stacks its rows down from its top `spacing`
+// apart at their own heights.
+platform::VerticalLayoutGroup* Column(const std::string& name, platform::GameObject* parent, float left, float top,
+                                      platform::Vector2 size, float spacing);
+
 // A progress bar `size` big at `left`, `top` of the parent: a track under a gold fill, empty at first,
 // the fill one of the indicator's targets.
 struct ProgressBar {

@@ -135,13 +135,8 @@ void BuildShop(GameObject* body) {
   auto* countdown = refresh->AddComponent<zelko::UICountDownTime>();
   countdown->timeText = Ref<Text>(AddText(refresh, "", 28, TextAnchor::MiddleLeft, kit::kGold));
 
-  auto* list = GameObject::Create("Offers", card);
-  kit::TopLeft(list, 28, 124, {616, 648});
+  auto* list = kit::Column("Offers", card, 28, 124, {616, 648}, 12)->gameObject();
   list->SetActive(false);
-  auto* layout = list->AddComponent<platform::VerticalLayoutGroup>();
-  layout->spacing = 12;
-  layout->childControlHeight = false;
-  layout->childForceExpandHeight = false;
   BuildRow(list);
   auto* shop = list->AddComponent<DealsShop>();
   shop->shopId = ::ShopId{kDailyDeals};
