@@ -174,8 +174,7 @@ zelko::UIUserProgressorList* BuildList(GameObject* card, int32_t track, Text* va
   list->parameters.paddingEnd = 84;
   auto* row = GameObject::Create("Row", view);
   platform::RectTransform::Of(row)->set_sizeDelta({640, kRowHeight});
-  auto* container = Stretch("Container", row);
-  (void)container;
+  Stretch("Container", row);
   row->SetActive(false);
   list->parameters.rowTemplate = Ref<GameObject>(row);
   list->statProgress = Ref<zelko::UIStatProgress>(StepNode(view));
