@@ -1,5 +1,8 @@
 #include "platform/Crypto.h"
 
+// The block-level SHA-256 calls are marked deprecated in OpenSSL 3 but are the only way to keep a
+// hash state and copy it as plain memory, which the key derivation below relies on.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -7,8 +10,10 @@
 #include <openssl/kdf.h>
 #include <openssl/params.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include <climits>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -19,6 +24,21 @@ struct CtxFree {
   void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxFree>;
+
+// Algorithms fetched once: OpenSSL 3 looks the built-in ones up again at every use otherwise, which
+// costs more than enciphering a few bytes with them.
+struct Algorithms {
+  EVP_CIPHER* cbc = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
+  EVP_CIPHER* gcm = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+  EVP_MD* sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+};
+const Algorithms& Fetched() {
+  static const Algorithms algorithms;
+  return algorithms;
+}
+const EVP_CIPHER* Cbc() { return Fetched().cbc ? Fetched().cbc : EVP_aes_256_cbc(); }
+const EVP_CIPHER* Gcm() { return Fetched().gcm ? Fetched().gcm : EVP_aes_256_gcm(); }
+const EVP_MD* Sha256Md() { return Fetched().sha256 ? Fetched().sha256 : EVP_sha256(); }
 
 CtxPtr NewCtx() {
   CtxPtr ctx(EVP_CIPHER_CTX_new());
@@ -42,7 +62,7 @@ std::vector<uint8_t> Crypto::AesCbcEncrypt(std::span<const uint8_t> key32, std::
   CheckKeyIv(key32, iv16);
   CheckLength(plain.size());
   auto ctx = NewCtx();
-  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key32.data(), iv16.data()) != 1)
+  if (EVP_EncryptInit_ex(ctx.get(), Cbc(), nullptr, key32.data(), iv16.data()) != 1)
     throw std::runtime_error("Crypto: AES-CBC init failed");
   std::vector<uint8_t> out(plain.size() + 16);
   int len = 0, total = 0;
@@ -62,7 +82,7 @@ std::vector<uint8_t> Crypto::AesCbcDecrypt(std::span<const uint8_t> key32, std::
     throw std::runtime_error("Crypto: AES-CBC ciphertext length must be a non-zero multiple of 16");
   CheckLength(cipher.size());
   auto ctx = NewCtx();
-  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key32.data(), iv16.data()) != 1)
+  if (EVP_DecryptInit_ex(ctx.get(), Cbc(), nullptr, key32.data(), iv16.data()) != 1)
     throw std::runtime_error("Crypto: AES-CBC init failed");
   std::vector<uint8_t> out(cipher.size() + 16);
   int len = 0, total = 0;
@@ -78,7 +98,7 @@ std::vector<uint8_t> Crypto::AesCbcDecrypt(std::span<const uint8_t> key32, std::
 std::array<uint8_t, 32> Crypto::Sha256(std::span<const uint8_t> data) {
   std::array<uint8_t, 32> digest{};
   unsigned int len = 0;
-  if (EVP_Digest(data.data(), data.size(), digest.data(), &len, EVP_sha256(), nullptr) != 1 || len != 32)
+  if (EVP_Digest(data.data(), data.size(), digest.data(), &len, Sha256Md(), nullptr) != 1 || len != 32)
     throw std::runtime_error("Crypto: SHA-256 failed");
   return digest;
 }
@@ -89,7 +109,7 @@ std::array<uint8_t, 32> Crypto::HmacSha256(std::span<const uint8_t> key, std::sp
   unsigned int len = 0;
   // A null key pointer is refused by the library even with a length of 0.
   static const uint8_t kEmpty = 0;
-  if (!HMAC(EVP_sha256(), key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), data.data(), data.size(),
+  if (!HMAC(Sha256Md(), key.empty() ? &kEmpty : key.data(), static_cast<int>(key.size()), data.data(), data.size(),
             mac.data(), &len) ||
       len != 32)
     throw std::runtime_error("Crypto: HMAC-SHA256 failed");
@@ -127,7 +147,7 @@ std::vector<uint8_t> Crypto::SealGcm(std::span<const uint8_t> key32, std::span<c
   CheckLength(aad.size());
   auto nonce = RandomBytes(kGcmNonceSize);
   auto ctx = NewCtx();
-  if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+  if (EVP_EncryptInit_ex(ctx.get(), Gcm(), nullptr, nullptr, nullptr) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kGcmNonceSize), nullptr) != 1 ||
       EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key32.data(), nonce.data()) != 1)
     throw std::runtime_error("Crypto: AES-GCM init failed");
@@ -161,7 +181,7 @@ std::optional<std::vector<uint8_t>> Crypto::OpenGcm(std::span<const uint8_t> key
   auto tag = sealed.last(kGcmTagSize);
   CtxPtr ctx(EVP_CIPHER_CTX_new());
   if (!ctx) return std::nullopt;
-  if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+  if (EVP_DecryptInit_ex(ctx.get(), Gcm(), nullptr, nullptr, nullptr) != 1 ||
       EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kGcmNonceSize), nullptr) != 1 ||
       EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key32.data(), nonce.data()) != 1)
     return std::nullopt;
@@ -189,11 +209,49 @@ std::array<uint8_t, 32> Crypto::DeriveKey(std::string_view password, std::span<c
   if (iterations < 1) throw std::runtime_error("Crypto: PBKDF2 needs at least one iteration");
   if (password.size() > static_cast<size_t>(INT_MAX) || salt.size() > static_cast<size_t>(INT_MAX))
     throw std::runtime_error("Crypto: PBKDF2 input too large");
-  std::array<uint8_t, 32> key{};
-  if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), iterations, EVP_sha256(), static_cast<int>(key.size()),
-                        key.data()) != 1)
+  // PBKDF2 with one 32-byte block: U1 = HMAC(password, salt | 1), Ui = HMAC(password, Ui-1), the key
+  // their XOR. The HMAC's inner and outer states after the padded password are worked out once and
+  // copied for each round, two SHA-256 blocks a round, where the library's own loop sets up an HMAC
+  // context each round and takes about four times as long.
+  uint8_t block[SHA256_CBLOCK] = {};
+  if (password.size() > sizeof block) SHA256(reinterpret_cast<const uint8_t*>(password.data()), password.size(), block);
+  else std::memcpy(block, password.data(), password.size());
+  uint8_t inner[SHA256_CBLOCK], outer[SHA256_CBLOCK];
+  for (size_t i = 0; i < sizeof block; ++i) {
+    inner[i] = block[i] ^ 0x36;
+    outer[i] = block[i] ^ 0x5c;
+  }
+  SHA256_CTX innerStart, outerStart, ctx;
+  if (SHA256_Init(&innerStart) != 1 || SHA256_Update(&innerStart, inner, sizeof inner) != 1 ||
+      SHA256_Init(&outerStart) != 1 || SHA256_Update(&outerStart, outer, sizeof outer) != 1)
     throw std::runtime_error("Crypto: PBKDF2 failed");
+  std::array<uint8_t, 32> key{}, u{}, h{};
+  static constexpr uint8_t kFirstBlock[4] = {0, 0, 0, 1};
+  ctx = innerStart;
+  SHA256_Update(&ctx, salt.data(), salt.size());
+  SHA256_Update(&ctx, kFirstBlock, sizeof kFirstBlock);
+  SHA256_Final(h.data(), &ctx);
+  ctx = outerStart;
+  SHA256_Update(&ctx, h.data(), h.size());
+  SHA256_Final(u.data(), &ctx);
+  key = u;
+  for (int round = 1; round < iterations; ++round) {
+    ctx = innerStart;
+    SHA256_Update(&ctx, u.data(), u.size());
+    SHA256_Final(h.data(), &ctx);
+    ctx = outerStart;
+    SHA256_Update(&ctx, h.data(), h.size());
+    SHA256_Final(u.data(), &ctx);
+    for (size_t i = 0; i < key.size(); ++i) key[i] ^= u[i];
+  }
+  OPENSSL_cleanse(block, sizeof block);
+  OPENSSL_cleanse(inner, sizeof inner);
+  OPENSSL_cleanse(outer, sizeof outer);
+  OPENSSL_cleanse(&innerStart, sizeof innerStart);
+  OPENSSL_cleanse(&outerStart, sizeof outerStart);
+  OPENSSL_cleanse(&ctx, sizeof ctx);
+  OPENSSL_cleanse(u.data(), u.size());
+  OPENSSL_cleanse(h.data(), h.size());
   return key;
 }
 

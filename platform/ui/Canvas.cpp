@@ -116,9 +116,13 @@ float CanvasScaler::ComputeScaleFactor() const {
       return std::max(w, h);
     case ScreenMatchMode::MatchWidthOrHeight:
     default: {
+      // Asked at every look at a rectangle under the canvas; the screen seldom changes.
       const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+      Blend& last = blend_;
+      if (last.known && last.w == w && last.h == h && last.t == t) return last.factor;
       const float blend = std::log2(w) + (std::log2(h) - std::log2(w)) * t;
-      return std::pow(2.0f, blend);
+      last = {true, w, h, t, std::pow(2.0f, blend)};
+      return last.factor;
     }
   }
 }

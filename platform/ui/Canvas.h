@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/GameObject.h"
+#include "platform/NotCopied.h"
 #include "platform/ObjectTemplate.h"
 #include "platform/ui/Rect.h"
 
@@ -62,6 +63,14 @@ class CanvasScaler : public CopyableComponent {
 
   float ComputeScaleFactor() const;
   PLATFORM_CLONE_BY_COPY(CanvasScaler)
+
+ private:
+  // The last blended factor and what it was worked out from.
+  struct Blend {
+    bool known = false;
+    float w = 0, h = 0, t = 0, factor = 1;
+  };
+  mutable NotCopied<Blend> blend_;
 };
 
 class CanvasGroup : public CopyableComponent {

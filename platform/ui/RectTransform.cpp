@@ -155,6 +155,16 @@ void RectTransform::Sync() const {
   WriteLocal();
 }
 
+void RectTransform::SyncSelf() const {
+  // A rectangle's first look brings its parents up to date too, as a new one joins a tree that may
+  // not have been laid out yet.
+  if (!written_.any) return Sync();
+  auto* go = gameObject();
+  if (!go || IsDestroyed()) return;
+  if (DriveByCanvas()) return;
+  WriteLocal();
+}
+
 void RectTransform::WriteLocal() const {
   const Vector2 ref = AnchorReference();
   Vector3& local = gameObject()->transform().localPosition;
@@ -168,41 +178,41 @@ void RectTransform::WriteLocal() const {
 }
 
 void RectTransform::set_anchorMin(Vector2 v) {
-  Sync();
+  SyncSelf();
   anchorMin_ = v;
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 void RectTransform::set_anchorMax(Vector2 v) {
-  Sync();
+  SyncSelf();
   anchorMax_ = v;
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 void RectTransform::set_pivot(Vector2 v) {
-  Sync();
+  SyncSelf();
   pivot_ = v;
   RectsChanged();
-  Sync();
+  SyncSelf();
 }
 void RectTransform::set_sizeDelta(Vector2 v) {
-  Sync();
+  SyncSelf();
   sizeDelta_ = v;
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
-  Sync();
+  SyncSelf();
   return anchoredPosition_;
 }
 void RectTransform::set_anchoredPosition(Vector2 v) {
-  Sync();
+  SyncSelf();
   anchoredPosition_ = v;
-  Sync();
+  SyncSelf();
 }
 
 Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(sizeDelta_, pivot_); }
@@ -211,7 +221,7 @@ void RectTransform::set_offsetMin(Vector2 v) {
   sizeDelta_ = sizeDelta_ - offset;
   anchoredPosition_ = anchoredPosition_ + Mul(offset, Vector2::one() - pivot_);
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 
@@ -221,7 +231,7 @@ void RectTransform::set_offsetMax(Vector2 v) {
   sizeDelta_ = sizeDelta_ + offset;
   anchoredPosition_ = anchoredPosition_ + Mul(offset, pivot_);
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 
@@ -253,18 +263,18 @@ Vector2 RectTransform::Size() const {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-  Sync();
+  SyncSelf();
   const int a = static_cast<int>(axis);
   const RectTransform* parent = parentRect();
   const float parentSize = parent ? At(parent->Size(), a) : 0.0f;
   At(sizeDelta_, a) = size - parentSize * (At(anchorMax_, a) - At(anchorMin_, a));
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
-  Sync();
+  SyncSelf();
   const int a = (edge == Edge::Top || edge == Edge::Bottom) ? 1 : 0;
   const bool far = edge == Edge::Top || edge == Edge::Right;
   const float anchor = far ? 1.0f : 0.0f;
@@ -273,7 +283,7 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
   At(sizeDelta_, a) = size;
   At(anchoredPosition_, a) = far ? -inset - size * (1 - At(pivot_, a)) : inset + size * At(pivot_, a);
   RectsChanged();
-  Sync();
+  SyncSelf();
   SizeMayHaveChanged();
 }
 
@@ -312,7 +322,7 @@ bool RectTransform::ContainsWorldPoint(Vector2 point) const {
 
 Vector3 RectTransform::localPosition() const {
   if (!gameObject()) return {};
-  Sync();
+  SyncSelf();
   return transform().localPosition;
 }
 

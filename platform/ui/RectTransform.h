@@ -54,7 +54,7 @@ class RectTransform : public CopyableComponent {
   Rect worldRect() const;
   bool ContainsWorldPoint(Vector2 point) const;
 
-  // Positions with this rectangle and its parents brought up to date first.
+  // The local position with this rectangle brought up to date; the world position with its parents too.
   Vector3 localPosition() const;
   Vector3 position() const;
   // Moves the rectangle to a world position; its anchored position follows (a copy that has not been
@@ -73,6 +73,10 @@ class RectTransform : public CopyableComponent {
  private:
   friend class Canvas;
   void Sync() const;
+  // This rectangle alone (with its parents the first time): its local position depends on its
+  // parent's size, never its position, so changes and reads in its own space need no pass over the
+  // parents.
+  void SyncSelf() const;
   // A root canvas's rectangle takes the screen's size; true for one.
   bool DriveByCanvas() const;
   Vector2 AnchorReference() const;

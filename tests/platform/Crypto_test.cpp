@@ -1,6 +1,7 @@
 #include "platform/Crypto.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <stdexcept>
 #include <string>
@@ -142,6 +143,26 @@ TEST(CryptoDeriveKey, Pbkdf2HmacSha256Vectors) {
     EXPECT_EQ(Crypto::ToHexUpper(Crypto::DeriveKey(c.password, Bytes(c.salt), c.iterations)), c.key)
         << c.password << "/" << c.iterations;
   EXPECT_THROW(Crypto::DeriveKey("p", Bytes("s"), 0), std::runtime_error);
+}
+
+// The derivation keeps its own HMAC states; the library's PBKDF2 is the reference, around the block
+// size where a password is hashed first.
+TEST(CryptoDeriveKey, MatchesTheLibraryForEveryPasswordLength) {
+  const std::vector<uint8_t> salt = Bytes("saltSALTsaltSALTsaltSALTsaltSALTsalt");
+  for (size_t length : {0, 1, 10, 63, 64, 65, 200}) {
+    std::string password;
+    for (size_t i = 0; i < length; ++i) password.push_back(static_cast<char>('!' + (i * 7) % 90));
+    for (int iterations : {1, 2, 3, 10'000}) {
+      for (const auto& s : {salt, std::vector<uint8_t>{}}) {
+        std::array<uint8_t, 32> expected{};
+        ASSERT_EQ(PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), s.data(),
+                                    static_cast<int>(s.size()), iterations, EVP_sha256(), 32, expected.data()),
+                  1);
+        EXPECT_EQ(Crypto::DeriveKey(password, s, iterations), expected)
+            << "password of " << length << ", " << iterations << " rounds, salt of " << s.size();
+      }
+    }
+  }
 }
 
 TEST(CryptoGcm, AssociatedDataIsAuthenticatedButNotStored) {
