@@ -21,22 +21,14 @@ platform::GameObject* MakeCanvas(const std::string& name, int sortingOrder, plat
 platform::GameObject* Rect(const std::string& name, platform::GameObject* parent, platform::Vector2 anchor,
                            platform::Vector2 position, platform::Vector2 size) {
   auto* object = platform::GameObject::Create(name, parent);
-  auto* rect = platform::RectTransform::Of(object);
-  rect->set_anchorMin(anchor);
-  rect->set_anchorMax(anchor);
-  rect->set_pivot({0.5f, 0.5f});
-  rect->set_sizeDelta(size);
-  rect->set_anchoredPosition(position);
+  platform::RectTransform::Of(object)->SetLayout(anchor, anchor, {0.5f, 0.5f}, size, position);
   return object;
 }
 
 platform::GameObject* Stretch(const std::string& name, platform::GameObject* parent) {
   auto* object = platform::GameObject::Create(name, parent);
   auto* rect = platform::RectTransform::Of(object);
-  rect->set_anchorMin({0, 0});
-  rect->set_anchorMax({1, 1});
-  rect->set_sizeDelta({0, 0});
-  rect->set_anchoredPosition({0, 0});
+  rect->SetLayout({0, 0}, {1, 1}, rect->pivot(), {0, 0}, {0, 0});
   return object;
 }
 

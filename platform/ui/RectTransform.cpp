@@ -205,6 +205,19 @@ void RectTransform::set_sizeDelta(Vector2 v) {
   SizeMayHaveChanged();
 }
 
+void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta,
+                              Vector2 anchoredPosition) {
+  SyncSelf();
+  anchorMin_ = anchorMin;
+  anchorMax_ = anchorMax;
+  pivot_ = pivot;
+  sizeDelta_ = sizeDelta;
+  anchoredPosition_ = anchoredPosition;
+  RectsChanged();
+  SyncSelf();
+  SizeMayHaveChanged();
+}
+
 Vector2 RectTransform::anchoredPosition() const {
   SyncSelf();
   return anchoredPosition_;

@@ -40,6 +40,10 @@ class RectTransform : public CopyableComponent {
   Vector2 offsetMax() const;
   void set_offsetMax(Vector2 v);
 
+  // Anchors, pivot, size and anchored position at once: as the five setters in that order, laid out
+  // once.
+  void SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchoredPosition);
+
   // In the object's own space: the pivot is at (0, 0).
   Rect rect() const;
   // Sets the size on one axis, keeping the anchors.

@@ -163,3 +163,44 @@ TEST_F(UiRectFollows, APositionMovedBehindTheRectanglesBackIsKeptRelativeToTheAn
 }
 
 }  // namespace
+
+// One call for the five fields lands where the five setters in their order land, a move made
+// behind the rectangle's back and a parent resized since included.
+TEST_F(UiRectFollows, SetLayoutGivesWhatTheFiveSettersGive) {
+  struct Case {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, size, at;
+    bool movedBefore;
+  };
+  const Case cases[] = {
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 80}, {30, -40}, false},
+      {"stretched", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -20}, {0, 0}, false},
+      {"a corner, moved before", {1, 0}, {1, 0}, {1, 0}, {50, 60}, {-10, 10}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::Reset();
+    Screen::SetResolution(1000, 2000);
+    auto* root = MakeCanvas();
+    auto* panel = MakeRect("Panel", root, {400, 300});
+    auto* bySetters = MakeRect("BySetters", panel->gameObject());
+    auto* byOneCall = MakeRect("ByOneCall", panel->gameObject());
+    if (c.movedBefore) {
+      for (auto* rt : {bySetters, byOneCall}) {
+        (void)rt->worldRect();
+        rt->gameObject()->transform().localPosition.x += 25;
+      }
+    }
+    panel->set_sizeDelta({500, 250});
+    bySetters->set_anchorMin(c.anchorMin);
+    bySetters->set_anchorMax(c.anchorMax);
+    bySetters->set_pivot(c.pivot);
+    bySetters->set_sizeDelta(c.size);
+    bySetters->set_anchoredPosition(c.at);
+    byOneCall->SetLayout(c.anchorMin, c.anchorMax, c.pivot, c.size, c.at);
+    EXPECT_EQ(byOneCall->anchoredPosition(), bySetters->anchoredPosition());
+    EXPECT_EQ(byOneCall->rect().size(), bySetters->rect().size());
+    ExpectRect(byOneCall->worldRect(), bySetters->worldRect());
+    EXPECT_EQ(byOneCall->gameObject()->transform().localPosition, bySetters->gameObject()->transform().localPosition);
+  }
+}
