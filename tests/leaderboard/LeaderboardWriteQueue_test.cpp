@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <string>
@@ -310,8 +311,11 @@ TEST_F(WriteQueueTest, DeliverTellsTakenRefusedAndUnansweredApart) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);
     platform::Application::Reset();
+    // Writes only: a read the client makes of the board on its own (at a reset) is not this one.
+    std::atomic<int> posts = 0;
     test_support::LoopbackServer server([&](httplib::Server& s) {
       s.Post(".*", [&](const httplib::Request&, httplib::Response& r) {
+        ++posts;
         r.status = c.status;
         r.set_content(c.body, "application/json");
       });
@@ -324,7 +328,7 @@ TEST_F(WriteQueueTest, DeliverTellsTakenRefusedAndUnansweredApart) {
     auto result = Await(zelko::LeaderboardRestAPI::Deliver(write));
     EXPECT_EQ(result.outcome, c.outcome) << result.why;
     EXPECT_EQ(result.why.empty(), c.outcome == LeaderboardWriteOutcome::Delivered);
-    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(posts.load(), 1);
     platform::Application::Reset();
   }
   PointAt("http://127.0.0.1:" + std::to_string(test_support::LoopbackServer::ClosedPort()));

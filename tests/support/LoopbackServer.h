@@ -82,16 +82,17 @@ class LoopbackServer {
   // Requests received so far, answered or not.
   int requests() const { return requests_; }
 
-  // A port that was free a moment ago and has nothing listening on it.
+  // A port with nothing listening on it: bound and never listened on, so a connection is refused,
+  // and held until the process ends, so that no server of another test started beside this one
+  // can take it and answer what was meant to fail.
   static int ClosedPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
     socklen_t len = sizeof addr;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
     return ntohs(addr.sin_port);
   }
 
