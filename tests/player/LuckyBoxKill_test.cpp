@@ -21,19 +21,7 @@ constexpr double kCoins = 100000;
 
 // Nine boxes of 1 Cash each, a box costing 2 Coin.
 std::shared_ptr<zelko::LuckyBoxesDetail> Board() {
-  auto board = std::make_shared<zelko::LuckyBoxesDetail>("Board");
-  board->id = kBoard;
-  board->cost = zelko::PriceConfig(ids::kCoin, 2);
-  for (size_t i = 0; i < board->boxes.size(); ++i) {
-    board->boxes[i]->id = static_cast<int32_t>(i + 1);
-    auto reward = std::make_shared<zelko::RewardDetail>("Cash");
-    auto cash = std::make_shared<zelko::CurrencyReward>();
-    cash->contentId = ids::kCash;
-    cash->amount = ::Range(1.0f, 1.0f);
-    reward->currencies.push_back(cash);
-    board->boxes[i]->reward = reward;
-  }
-  return board;
+  return LuckyBoard(kBoard, "Board", 2, [](size_t) { return 1; });
 }
 
 class LuckyBoxKillTest : public SeasonTest {

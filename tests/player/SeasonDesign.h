@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "definitions/GatchaAsset.h"
 #include "definitions/LayerAsset.h"
 #include "definitions/Reward.h"
 #include "player/PlayerCloudTest.h"
@@ -20,16 +21,31 @@ namespace ids {
 constexpr int32_t kTrophy = 30, kPass = 31, kLeague = 32, kRank = 33;
 }  // namespace ids
 
-// `coins` Coin; an empty bundle for 0.
-inline std::shared_ptr<zelko::RewardDetail> Coins(int coins) {
-  auto reward = std::make_shared<zelko::RewardDetail>("Coins " + std::to_string(coins));
-  if (coins > 0) {
+// `amount` of one currency, named `name`; an empty bundle for 0.
+inline std::shared_ptr<zelko::RewardDetail> Currency(int32_t contentId, int amount, const std::string& name) {
+  auto reward = std::make_shared<zelko::RewardDetail>(name + " " + std::to_string(amount));
+  if (amount > 0) {
     auto entry = std::make_shared<zelko::CurrencyReward>();
-    entry->contentId = ids::kCoin;
-    entry->amount = ::Range(static_cast<float>(coins), static_cast<float>(coins));
+    entry->contentId = contentId;
+    entry->amount = ::Range(static_cast<float>(amount), static_cast<float>(amount));
     reward->currencies.push_back(entry);
   }
   return reward;
+}
+inline std::shared_ptr<zelko::RewardDetail> Coins(int coins) { return Currency(ids::kCoin, coins, "Coins"); }
+inline std::shared_ptr<zelko::RewardDetail> CashReward(int cash) { return Currency(ids::kCash, cash, "Cash"); }
+
+// Nine lucky boxes of equal weight, box i (from 0) paying `cashOf(i)` Cash; a tap costs `coinCost` Coin.
+inline std::shared_ptr<zelko::LuckyBoxesDetail> LuckyBoard(int32_t id, const std::string& name, int64_t coinCost,
+                                                          const std::function<int(size_t)>& cashOf) {
+  auto board = std::make_shared<zelko::LuckyBoxesDetail>(name);
+  board->id = id;
+  board->cost = zelko::PriceConfig(ids::kCoin, coinCost);
+  for (size_t i = 0; i < board->boxes.size(); ++i) {
+    board->boxes[i]->id = static_cast<int32_t>(i + 1);
+    board->boxes[i]->reward = CashReward(cashOf(i));
+  }
+  return board;
 }
 
 // The player tests' stats plus Trophy, Pass, League and Rank (integers, not synced).

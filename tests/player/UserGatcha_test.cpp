@@ -33,15 +33,6 @@ using zelko::UserGatcha;
 constexpr int32_t kWheelA = 501, kWheelB = 502, kBoardX = 601, kBoardY = 602;
 constexpr int64_t kSpinCost = 10;  // Coin; the wallet starts with 50
 
-std::shared_ptr<zelko::RewardDetail> CashReward(int amount) {
-  auto reward = std::make_shared<zelko::RewardDetail>("Cash " + std::to_string(amount));
-  auto entry = std::make_shared<zelko::CurrencyReward>();
-  entry->contentId = ids::kCash;
-  entry->amount = ::Range(static_cast<float>(amount), static_cast<float>(amount));
-  reward->currencies.push_back(entry);
-  return reward;
-}
-
 // Slots of 1 Cash (weight 100) and 3 Cash (weight 300); a milestone at 2 points pays 7 Cash.
 std::shared_ptr<zelko::SpinDetail> Wheel(int32_t id, bool points = true) {
   auto wheel = std::make_shared<zelko::SpinDetail>("Wheel " + std::to_string(id));
@@ -66,14 +57,7 @@ std::shared_ptr<zelko::SpinDetail> Wheel(int32_t id, bool points = true) {
 
 // Nine boxes of equal weight, box i paying i Cash; each tap costs 1 Coin.
 std::shared_ptr<zelko::LuckyBoxesDetail> Board(int32_t id) {
-  auto board = std::make_shared<zelko::LuckyBoxesDetail>("Board " + std::to_string(id));
-  board->id = id;
-  board->cost = zelko::PriceConfig(ids::kCoin, 1);
-  for (size_t i = 0; i < board->boxes.size(); ++i) {
-    board->boxes[i]->id = static_cast<int32_t>(i + 1);
-    board->boxes[i]->reward = CashReward(static_cast<int>(i + 1));
-  }
-  return board;
+  return LuckyBoard(id, "Board " + std::to_string(id), 1, [](size_t i) { return static_cast<int>(i + 1); });
 }
 
 class UserGatchaTest : public SeasonTest {

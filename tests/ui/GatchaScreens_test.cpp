@@ -16,6 +16,7 @@
 #include "player/GrantJournal.h"
 #include "player/UserCurrency.h"
 #include "player/UserGatcha.h"
+#include "player/SeasonDesign.h"
 #include "ui/PlayerWidgetFixture.h"
 #include "ui/screens/UIGatchaButton.h"
 #include "ui/screens/UILuckyBoxes.h"
@@ -32,17 +33,9 @@ using zelko::UISpin;
 using zelko::UISpinItem;
 using zelko::UserGatcha;
 namespace ids = cloud_test::ids;
+using cloud_test::CashReward;
 
 constexpr int32_t kWheel = 501, kBoard = 601;
-
-std::shared_ptr<zelko::RewardDetail> CashReward(int amount) {
-  auto reward = std::make_shared<zelko::RewardDetail>("Cash " + std::to_string(amount));
-  auto entry = std::make_shared<zelko::CurrencyReward>();
-  entry->contentId = ids::kCash;
-  entry->amount = ::Range(static_cast<float>(amount), static_cast<float>(amount));
-  reward->currencies.push_back(entry);
-  return reward;
-}
 
 // Three slots paying 1, 10 and 100 Cash; a spin costs 100 Coin, five spins 400.
 std::shared_ptr<zelko::SpinDetail> Wheel(std::vector<int32_t> weights = {1000, 1000, 1000}) {
@@ -72,14 +65,7 @@ std::shared_ptr<zelko::SpinDetail> Wheel(std::vector<int32_t> weights = {1000, 1
 
 // Nine boxes, box i paying i Cash; a tap costs 30 Coin.
 std::shared_ptr<zelko::LuckyBoxesDetail> Board() {
-  auto board = std::make_shared<zelko::LuckyBoxesDetail>("Board");
-  board->id = kBoard;
-  board->cost = zelko::PriceConfig(ids::kCoin, 30);
-  for (size_t i = 0; i < board->boxes.size(); ++i) {
-    board->boxes[i]->id = static_cast<int32_t>(i + 1);
-    board->boxes[i]->reward = CashReward(static_cast<int>(i + 1));
-  }
-  return board;
+  return cloud_test::LuckyBoard(kBoard, "Board", 30, [](size_t i) { return static_cast<int>(i + 1); });
 }
 
 class GatchaScreensTest : public PlayerWidgetTest {
