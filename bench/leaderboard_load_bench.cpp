@@ -138,7 +138,7 @@ std::string ReportForm(const std::string& userId, uint64_t score) {
 
 // Where Redis's own time went: microseconds per call of the scripts (reads and writes both run one),
 // and its waits on the append-only file's syncs (the latency monitor, 1 ms and longer).
-void RedisProfile(benchmark::State& state, int port) {
+void RedisProfile(benchmark::State& state, int port, const std::string& prefix = "") {
   auto connection = zelko::tools::RespConnection::Connect("127.0.0.1", port, 5);
   if (!connection) return;
   if (auto stats = (*connection)->Command({"INFO", "commandstats"});
@@ -147,8 +147,8 @@ void RedisProfile(benchmark::State& state, int port) {
     if (const size_t at = text.find("cmdstat_evalsha:"); at != std::string::npos) {
       const size_t per = text.find("usec_per_call=", at);
       const size_t calls = text.find("calls=", at);
-      if (per != std::string::npos) state.counters["redis_script_us"] = std::stod(text.substr(per + 14));
-      if (calls != std::string::npos) state.counters["redis_script_calls"] = std::stod(text.substr(calls + 6));
+      if (per != std::string::npos) state.counters[prefix + "redis_script_us"] = std::stod(text.substr(per + 14));
+      if (calls != std::string::npos) state.counters[prefix + "redis_script_calls"] = std::stod(text.substr(calls + 6));
     }
   }
   // The longest of each second's syncs; Redis waits on them on its one thread, reads and all.
@@ -157,18 +157,21 @@ void RedisProfile(benchmark::State& state, int port) {
     double longest = 0;
     for (const auto& sample : fsync->items)
       if (sample.items.size() == 2) longest = std::max(longest, static_cast<double>(sample.items[1].integer));
-    state.counters["redis_fsync_max_ms"] = longest;
+    if (prefix.empty()) state.counters["redis_fsync_max_ms"] = longest;
   }
 }
 
-// The mixed load on one backend: "sqlite" (a file) or "redis" (a Redis of its own).
+// The mixed load on one backend: "sqlite" (a file), "redis" (a Redis of its own) or "redis-replicas"
+// (the same with two replicas of it taking the reads).
 void LoadOn(benchmark::State& state, const std::string& backend) {
   const auto dir =
       std::filesystem::temp_directory_path() / ("lumeravox-load-" + std::to_string(std::random_device()()));
   std::filesystem::create_directories(dir);
   std::unique_ptr<test_support::RedisServer> redis;
+  std::vector<std::unique_ptr<test_support::RedisServer>> replicas;
+  std::vector<std::string> replicaUrls;
   std::string where = (dir / "boards.db").string();
-  if (backend == "redis") {
+  if (backend != "sqlite") {
     redis = std::make_unique<test_support::RedisServer>();
     if (!redis->running()) {
       state.SkipWithError(redis->problem().c_str());
@@ -178,8 +181,18 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
     if (auto monitor = zelko::tools::RespConnection::Connect("127.0.0.1", redis->port(), 5))
       (void)(*monitor)->Command({"CONFIG", "SET", "latency-monitor-threshold", "1"});
   }
+  if (backend == "redis-replicas") {
+    for (int i = 0; i < 2; ++i) {
+      replicas.push_back(std::make_unique<test_support::RedisServer>(redis->port()));
+      replicaUrls.push_back(replicas.back()->Url());
+    }
+    if (!replicas[0]->running() || !replicas[1]->running() || !redis->WaitForReplicas(2)) {
+      state.SkipWithError("the replicas did not start or follow their primary");
+      return;
+    }
+  }
   {
-    auto opened = zelko::tools::LeaderboardStore::Open(where);
+    auto opened = zelko::tools::LeaderboardStore::Open(where, replicaUrls);
     if (!opened) {
       state.SkipWithError(opened.error().c_str());
       return;
@@ -235,6 +248,8 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
       Run reads;
       for (auto& times : readTimes) reads.latencies.insert(reads.latencies.end(), times.begin(), times.end());
       state.counters["read_p99_ms"] = reads.Percentile(0.99) * 1000;
+      state.counters["read_p50_ms"] = reads.Percentile(0.50) * 1000;
+      state.counters["write_p50_ms"] = writes.Percentile(0.50) * 1000;
       if (bareRequestsPerSecond > 0) {
         state.counters["requests_vs_bare"] = (static_cast<double>(run.requests) / run.seconds) / bareRequestsPerSecond;
         state.counters["p99_vs_bare"] = run.Percentile(0.99) / bareP99;
@@ -264,7 +279,10 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
     state.counters["players"] = static_cast<double>(players);
     state.counters["lost_scores"] = static_cast<double>(lost);
     if (redis) RedisProfile(state, redis->port());
+    for (size_t i = 0; i < replicas.size(); ++i)
+      RedisProfile(state, replicas[i]->port(), "replica" + std::to_string(i) + "_");
   }
+  replicas.clear();
   redis.reset();
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
@@ -274,6 +292,8 @@ void BM_LoadLeaderboardService(benchmark::State& state) { LoadOn(state, "sqlite"
 BENCHMARK(BM_LoadLeaderboardService)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 void BM_LoadLeaderboardServiceOnRedis(benchmark::State& state) { LoadOn(state, "redis"); }
 BENCHMARK(BM_LoadLeaderboardServiceOnRedis)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+void BM_LoadLeaderboardServiceOnRedisWithReplicas(benchmark::State& state) { LoadOn(state, "redis-replicas"); }
+BENCHMARK(BM_LoadLeaderboardServiceOnRedisWithReplicas)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // Reads of a board of range(0) players (seeded straight into the store): a centre and a top page
 // per turn, on 16 threads. Flat means the time per read does not grow with the board.

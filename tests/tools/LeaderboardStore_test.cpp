@@ -1,5 +1,6 @@
-// The stores behind the service, on both backends: ranks, pages, centres and ranges against a plain
-// model of the boards, and what a start does with a file it must not take.
+// The stores behind the service, on both backends (and Redis with replicas taking the reads): ranks,
+// pages, centres and ranges against a plain model of the boards, and what a start does with a file
+// it must not take.
 #include "tools/leaderboard_server/LeaderboardStore.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,8 @@
 #include "support/EngineFixture.h"
 #include "support/RedisServer.h"
 #include "tools/leaderboard_server/RankedIndex.h"
+#include "tools/leaderboard_server/RedisLeaderboardStore.h"
+#include "tools/leaderboard_server/RespClient.h"
 
 namespace {
 
@@ -80,13 +83,22 @@ class LeaderboardStoreTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     std::string where = (dir_.path() / "boards.db").string();
-    if (GetParam() == "redis") {
+    std::vector<std::string> replicas;
+    if (GetParam() != "sqlite") {
       if (test_support::RedisServer::Program().empty()) GTEST_SKIP() << "redis-server is not installed (scripts/setup)";
       redis_ = std::make_unique<test_support::RedisServer>();
       ASSERT_TRUE(redis_->running()) << redis_->problem();
       where = redis_->Url();
     }
-    auto store = LeaderboardStore::Open(where);
+    if (GetParam() == "redisReplicas") {
+      for (int i = 0; i < 2; ++i) {
+        replicas_.push_back(std::make_unique<test_support::RedisServer>(redis_->port()));
+        ASSERT_TRUE(replicas_.back()->running()) << replicas_.back()->problem();
+        replicas.push_back(replicas_.back()->Url());
+      }
+      ASSERT_TRUE(redis_->WaitForReplicas(2));
+    }
+    auto store = LeaderboardStore::Open(where, replicas);
     ASSERT_TRUE(store) << store.error();
     store_ = std::move(*store);
   }
@@ -102,6 +114,7 @@ class LeaderboardStoreTest : public ::testing::TestWithParam<std::string> {
 
   test_support::TempDir dir_;
   std::unique_ptr<test_support::RedisServer> redis_;
+  std::vector<std::unique_ptr<test_support::RedisServer>> replicas_;
   std::unique_ptr<LeaderboardStore> store_;
   Model model_;
 };
@@ -217,8 +230,89 @@ TEST_P(LeaderboardStoreTest, WritesFromManyThreadsAreEachReadBackOnceTheyReturn)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardStoreTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardStoreTest, ::testing::Values("sqlite", "redis", "redisReplicas"),
                          [](const auto& info) { return info.param; });
+
+// Redis with a replica taking the reads: where each read goes, and what a replica that stops, or one
+// started anew with nothing, changes.
+class RedisReplicaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (test_support::RedisServer::Program().empty()) GTEST_SKIP() << "redis-server is not installed (scripts/setup)";
+    primary_ = std::make_unique<test_support::RedisServer>();
+    ASSERT_TRUE(primary_->running()) << primary_->problem();
+    replica_ = std::make_unique<test_support::RedisServer>(primary_->port());
+    ASSERT_TRUE(replica_->running()) << replica_->problem();
+    ASSERT_TRUE(primary_->WaitForReplicas(1));
+    // A short wait: each write asks the replica while it is gone (no probe period).
+    zelko::tools::RedisReplica replica{{replica_->Url()}, std::chrono::milliseconds(20), std::chrono::milliseconds(0)};
+    auto store = zelko::tools::RedisLeaderboardStore::Open(primary_->Url(), replica);
+    ASSERT_TRUE(store) << store.error();
+    store_ = std::move(*store);
+  }
+  // The scripts a server has run by name: on a replica only reads (writes reach it as their effects).
+  static int64_t ScriptsOn(const test_support::RedisServer& server) {
+    auto connection = zelko::tools::RespConnection::Connect("127.0.0.1", server.port(), 5);
+    if (!connection) return -1;
+    auto stats = (*connection)->Command({"INFO", "commandstats"});
+    if (!stats) return -1;
+    const size_t at = stats->text.find("cmdstat_evalsha:calls=");
+    const int64_t calls = at == std::string::npos ? 0 : std::stoll(stats->text.substr(at + 22));
+    return calls;
+  }
+  // Reports the score and reads it back as the player's own row.
+  void ReportAndReadBack(const std::string& userId, uint64_t score) {
+    ASSERT_TRUE(store_->Report({{"g7:A"}, {{3, 0}}, userId, score, ""}));
+    const auto page = store_->Top({"g7:A", 3, 0}, userId, 0, 5);
+    ASSERT_TRUE(page) << page.error();
+    ASSERT_TRUE(page->own) << userId;
+    EXPECT_EQ(page->own->value, score) << userId;
+  }
+
+  std::unique_ptr<test_support::RedisServer> primary_, replica_;
+  std::unique_ptr<LeaderboardStore> store_;
+};
+
+TEST_F(RedisReplicaTest, ReadsGoToTheReplicaAndSeeEveryReturnedWrite) {
+  for (int i = 0; i < 30; ++i) ReportAndReadBack("p" + std::to_string(i % 7), 1000 + static_cast<uint64_t>(i));
+  EXPECT_EQ(ScriptsOn(*primary_), 30);  // the writes alone
+  EXPECT_EQ(ScriptsOn(*replica_), 30);
+}
+
+TEST_F(RedisReplicaTest, AReplicaThatStopsLeavesTheReadsToThePrimaryUntilItConfirmsAWriteAgain) {
+  ReportAndReadBack("before", 10);
+  replica_->Stop(/*kill=*/true);
+  // Written on the primary alone; read there, the replica not answering.
+  ReportAndReadBack("while-gone", 20);
+  // Back with nothing of its own: it loads the primary's data, but until it confirms a write the
+  // store does not know it holds the last ones.
+  ASSERT_TRUE(replica_->Start());
+  ASSERT_TRUE(primary_->WaitForReplicas(1));
+  const auto early = store_->Top({"g7:A", 3, 0}, "while-gone", 0, 5);
+  ASSERT_TRUE(early && early->own);
+  EXPECT_EQ(early->own->value, 20u);
+  EXPECT_EQ(ScriptsOn(*replica_), 0);
+  // The next write is confirmed: reads go back to it, and it has all three.
+  ReportAndReadBack("after", 30);
+  const int64_t onPrimary = ScriptsOn(*primary_);
+  const auto all = store_->Top({"g7:A", 3, 0}, "", 0, 10);
+  ASSERT_TRUE(all) << all.error();
+  EXPECT_EQ(Text(*all), "total 3: after=30#1 while-gone=20#2 before=10#3");
+  EXPECT_EQ(ScriptsOn(*primary_), onPrimary);
+  EXPECT_GT(ScriptsOn(*replica_), 0);
+}
+
+TEST_F(RedisReplicaTest, AServerThatIsNoReplicaOrAFileWithReplicasIsRefused) {
+  test_support::RedisServer standalone;
+  ASSERT_TRUE(standalone.running());
+  const auto notReplica = LeaderboardStore::Open(primary_->Url(), {standalone.Url()});
+  ASSERT_FALSE(notReplica);
+  EXPECT_NE(notReplica.error().find("is not a replica"), std::string::npos) << notReplica.error();
+  test_support::TempDir dir;
+  const auto file = LeaderboardStore::Open((dir.path() / "boards.db").string(), {replica_->Url()});
+  ASSERT_FALSE(file);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "boards.db"));
+}
 
 // Empty at first, or built at once from the rows of a first run of reports (as a board read from
 // its file is): every later change gives the same places as a plain sort.

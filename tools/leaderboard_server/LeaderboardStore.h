@@ -56,8 +56,10 @@ class LeaderboardStore {
  public:
   // "redis://[:password@]host[:port][/db]" opens the Redis backend; anything else is the path of an
   // SQLite file, made when missing. A file that is there but empty, not a database of this service
-  // or damaged is refused and left exactly as it is.
-  static platform::Result<std::unique_ptr<LeaderboardStore>> Open(const std::string& where);
+  // or damaged is refused and left exactly as it is. `readReplicas`, for Redis only, are replicas of
+  // it that take the reads.
+  static platform::Result<std::unique_ptr<LeaderboardStore>> Open(const std::string& where,
+                                                                  const std::vector<std::string>& readReplicas = {});
 
   virtual ~LeaderboardStore() = default;
 

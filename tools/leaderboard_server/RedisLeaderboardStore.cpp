@@ -102,67 +102,99 @@ uint64_t FromHex16(std::string_view text) {
 
 }  // namespace
 
-Result<std::unique_ptr<LeaderboardStore>> RedisLeaderboardStore::Open(const std::string& url) {
-  std::unique_ptr<RedisLeaderboardStore> store(new RedisLeaderboardStore());
+Result<> RedisLeaderboardStore::Server::Parse(const std::string& url, Server& server) {
+  if (url.rfind("redis://", 0) != 0) return Error{"a Redis address starts with redis://"};
   std::string rest = url.substr(std::string_view("redis://").size());
   if (const size_t at = rest.rfind('@'); at != std::string::npos) {
     std::string auth = rest.substr(0, at);
     rest = rest.substr(at + 1);
     const size_t colon = auth.find(':');
-    store->password_ = colon == std::string::npos ? auth : auth.substr(colon + 1);
+    server.password = colon == std::string::npos ? auth : auth.substr(colon + 1);
   }
   if (const size_t slash = rest.find('/'); slash != std::string::npos) {
     const std::string db = rest.substr(slash + 1);
     rest = rest.substr(0, slash);
     if (!db.empty()) {
-      const auto [end, ec] = std::from_chars(db.data(), db.data() + db.size(), store->db_);
-      if (ec != std::errc() || end != db.data() + db.size() || store->db_ < 0)
-        return Error{"the Redis database in " + store->Describe() + " is not a number"};
+      const auto [end, ec] = std::from_chars(db.data(), db.data() + db.size(), server.db);
+      if (ec != std::errc() || end != db.data() + db.size() || server.db < 0)
+        return Error{"the Redis database in redis://" + rest + "/" + db + " is not a number"};
     }
   }
   if (const size_t colon = rest.rfind(':'); colon != std::string::npos) {
     const std::string port = rest.substr(colon + 1);
     rest = rest.substr(0, colon);
-    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), store->port_);
-    if (ec != std::errc() || end != port.data() + port.size() || store->port_ < 1 || store->port_ > 65535)
-      return Error{"the Redis port in " + url.substr(0, 8) + rest + " is not a port"};
+    const auto [end, ec] = std::from_chars(port.data(), port.data() + port.size(), server.port);
+    if (ec != std::errc() || end != port.data() + port.size() || server.port < 1 || server.port > 65535)
+      return Error{"the Redis port in redis://" + rest + " is not a port"};
   }
-  store->host_ = rest.empty() ? "127.0.0.1" : rest;
+  server.host = rest.empty() ? "127.0.0.1" : rest;
+  return {};
+}
+
+std::string RedisLeaderboardStore::Server::Describe() const {
+  return "redis://" + host + ":" + std::to_string(port) + "/" + std::to_string(db);
+}
+
+Result<> RedisLeaderboardStore::LoadScripts(Server& server) {
   // The first connection tells at once whether Redis is there and takes the password.
-  auto first = store->Take();
+  auto first = server.Take();
   if (!first) return Error{first.error()};
   auto loaded = (*first)->Pipeline(
       {{"SCRIPT", "LOAD", kReportScript}, {"SCRIPT", "LOAD", kPlayerScript}, {"SCRIPT", "LOAD", kReadScript}});
   if (!loaded) return Error{loaded.error()};
   for (const auto& reply : *loaded)
     if (reply.type != RespReply::Type::Bulk) return Error{"Redis does not take the store's scripts: " + reply.text};
-  store->reportSha_ = (*loaded)[0].text;
-  store->playerSha_ = (*loaded)[1].text;
-  store->readSha_ = (*loaded)[2].text;
-  store->Give(std::move(*first));
+  reportSha_ = (*loaded)[0].text;
+  playerSha_ = (*loaded)[1].text;
+  readSha_ = (*loaded)[2].text;
+  server.Give(std::move(*first));
+  return {};
+}
+
+Result<std::unique_ptr<LeaderboardStore>> RedisLeaderboardStore::Open(const std::string& url,
+                                                                       const Replica& replica) {
+  std::unique_ptr<RedisLeaderboardStore> store(new RedisLeaderboardStore());
+  if (auto parsed = Server::Parse(url, store->primary_); !parsed) return Error{parsed.error()};
+  if (auto loaded = store->LoadScripts(store->primary_); !loaded) return Error{loaded.error()};
+  for (const auto& url : replica.urls) {
+    auto& server = *store->replicas_.emplace_back(std::make_unique<Server>());
+    if (auto parsed = Server::Parse(url, server); !parsed) return Error{"the replica: " + parsed.error()};
+    auto connection = server.Take();
+    if (!connection) return Error{"the replica: " + connection.error()};
+    auto role = (*connection)->Command({"ROLE"});
+    if (!role) return Error{"the replica: " + role.error()};
+    if (role->type != RespReply::Type::Array || role->items.empty() || role->items[0].text != "slave")
+      return Error{"the replica " + server.Describe() + " is not a replica"};
+    server.Give(std::move(*connection));
+    if (auto loaded = store->LoadScripts(server); !loaded) return Error{"the replica: " + loaded.error()};
+  }
+  store->wait_ = replica.wait;
+  store->probe_ = replica.probe;
   return std::unique_ptr<LeaderboardStore>(std::move(store));
 }
 
 RedisLeaderboardStore::~RedisLeaderboardStore() = default;
 
 std::string RedisLeaderboardStore::Describe() const {
-  return "redis://" + host_ + ":" + std::to_string(port_) + "/" + std::to_string(db_);
+  std::string text = primary_.Describe();
+  for (size_t i = 0; i < replicas_.size(); ++i) text += (i == 0 ? ", reads on " : " and ") + replicas_[i]->Describe();
+  return text;
 }
 
-Result<std::unique_ptr<RespConnection>> RedisLeaderboardStore::Take() {
+Result<std::unique_ptr<RespConnection>> RedisLeaderboardStore::Server::Take() {
   {
-    std::lock_guard lock(poolMutex_);
-    if (!pool_.empty()) {
-      auto connection = std::move(pool_.back());
-      pool_.pop_back();
+    std::lock_guard lock(poolMutex);
+    if (!pool.empty()) {
+      auto connection = std::move(pool.back());
+      pool.pop_back();
       return connection;
     }
   }
-  auto connection = RespConnection::Connect(host_, port_, 5);
+  auto connection = RespConnection::Connect(host, port, 5);
   if (!connection) return Error{connection.error()};
   std::vector<std::vector<std::string>> setup;
-  if (!password_.empty()) setup.push_back({"AUTH", password_});
-  if (db_ != 0) setup.push_back({"SELECT", std::to_string(db_)});
+  if (!password.empty()) setup.push_back({"AUTH", password});
+  if (db != 0) setup.push_back({"SELECT", std::to_string(db)});
   if (!setup.empty()) {
     auto replies = (*connection)->Pipeline(setup);
     if (!replies) return Error{replies.error()};
@@ -172,13 +204,14 @@ Result<std::unique_ptr<RespConnection>> RedisLeaderboardStore::Take() {
   return std::move(*connection);
 }
 
-void RedisLeaderboardStore::Give(std::unique_ptr<RespConnection> connection) {
-  std::lock_guard lock(poolMutex_);
-  pool_.push_back(std::move(connection));
+void RedisLeaderboardStore::Server::Give(std::unique_ptr<RespConnection> connection) {
+  std::lock_guard lock(poolMutex);
+  pool.push_back(std::move(connection));
 }
 
-Result<std::vector<RespReply>> RedisLeaderboardStore::Run(std::vector<std::vector<std::string>> commands) {
-  auto connection = Take();
+Result<std::vector<RespReply>> RedisLeaderboardStore::Run(Server& server,
+                                                          std::vector<std::vector<std::string>> commands) {
+  auto connection = server.Take();
   if (!connection) return Error{connection.error()};
   auto replies = (*connection)->Pipeline(commands);
   if (!replies) return Error{replies.error()};  // the connection is dropped
@@ -194,15 +227,78 @@ Result<std::vector<RespReply>> RedisLeaderboardStore::Run(std::vector<std::vecto
       at.push_back(i);
     }
   }
+  // A wait for the replicas covers the writes sent before it: sent again after them.
+  if (!again.empty() && commands.back()[0] == "WAIT") {
+    again.push_back(commands.back());
+    at.push_back(commands.size() - 1);
+  }
   if (!again.empty()) {
     auto retried = (*connection)->Pipeline(again);
     if (!retried) return Error{retried.error()};
     for (size_t i = 0; i < at.size(); ++i) (*replies)[at[i]] = std::move((*retried)[i]);
   }
-  Give(std::move(*connection));
+  server.Give(std::move(*connection));
   for (const auto& reply : *replies)
     if (reply.type == RespReply::Type::Error) return Error{"Redis: " + reply.text};
   return replies;
+}
+
+namespace {
+
+template <class T>
+void RaiseTo(std::atomic<T>& value, T to) {
+  T now = value.load();
+  while (now < to && !value.compare_exchange_weak(now, to)) {
+  }
+}
+
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+Result<> RedisLeaderboardStore::Write(std::vector<std::vector<std::string>> commands) {
+  if (replicas_.empty()) {
+    auto replies = Run(primary_, std::move(commands));
+    if (!replies) return Error{replies.error()};
+    return {};
+  }
+  const uint64_t start = clock_.fetch_add(1) + 1;
+  // While the replicas are behind, one write in each probe period asks them again; once they answer,
+  // every write asks again, until one begun after the last unasked one ended is confirmed.
+  bool ask = waitAll_.load() || confirmedStart_.load() > unconfirmedEnd_.load();
+  if (!ask) {
+    int64_t last = lastProbe_.load();
+    const int64_t now = NowMs();
+    ask = now - last >= probe_.count() && lastProbe_.compare_exchange_strong(last, now);
+  }
+  if (ask) commands.push_back({"WAIT", std::to_string(replicas_.size()), std::to_string(wait_.count())});
+  auto replies = Run(primary_, std::move(commands));
+  // Even a failed write may have been applied: noted as one the replicas may lack.
+  const bool confirmed = ask && replies && replies->back().type == RespReply::Type::Integer &&
+                         replies->back().integer >= static_cast<int64_t>(replicas_.size());
+  const uint64_t end = clock_.fetch_add(1) + 1;
+  if (confirmed) {
+    waitAll_ = true;
+    RaiseTo(confirmedStart_, start);
+  } else {
+    if (ask) waitAll_ = false;
+    RaiseTo(unconfirmedEnd_, end);
+  }
+  if (!replies) return Error{replies.error()};
+  return {};
+}
+
+Result<std::vector<RespReply>> RedisLeaderboardStore::ReadAny(
+    const std::vector<std::vector<std::string>>& commands) {
+  if (!replicas_.empty() && confirmedStart_.load() > unconfirmedEnd_.load()) {
+    Server& replica = *replicas_[next_.fetch_add(1, std::memory_order_relaxed) % replicas_.size()];
+    if (auto replies = Run(replica, commands)) return replies;
+    // Not answering, or without its primary (MASTERDOWN): the primary answers.
+  }
+  return Run(primary_, commands);
 }
 
 namespace {
@@ -234,19 +330,14 @@ std::vector<std::string> RedisLeaderboardStore::ReportCommand(const ScoreReport&
   return command;
 }
 
-Result<> RedisLeaderboardStore::Report(const ScoreReport& report) {
-  auto replies = Run({ReportCommand(report)});
-  if (!replies) return Error{replies.error()};
-  return {};
-}
+Result<> RedisLeaderboardStore::Report(const ScoreReport& report) { return Write({ReportCommand(report)}); }
 
 Result<> RedisLeaderboardStore::ReportAll(std::span<const ScoreReport> reports) {
   constexpr size_t kBatch = 1000;
   for (size_t start = 0; start < reports.size(); start += kBatch) {
     std::vector<std::vector<std::string>> commands;
     for (size_t i = start; i < std::min(reports.size(), start + kBatch); ++i) commands.push_back(ReportCommand(reports[i]));
-    auto replies = Run(std::move(commands));
-    if (!replies) return Error{replies.error()};
+    if (auto written = Write(std::move(commands)); !written) return written;
   }
   return {};
 }
@@ -263,9 +354,7 @@ Result<> RedisLeaderboardStore::UpdatePlayer(const std::vector<std::string>& boa
   for (std::string arg : {userId, std::string(userName ? "1" : "0"), userName.value_or(""),
                           std::string(metadata ? "1" : "0"), metadata.value_or("")})
     command.push_back(std::move(arg));
-  auto replies = Run({std::move(command)});
-  if (!replies) return Error{replies.error()};
-  return {};
+  return Write({std::move(command)});
 }
 
 Result<StoredPage> RedisLeaderboardStore::Read(const BoardPeriod& key, const std::string& mode,
@@ -277,7 +366,7 @@ Result<StoredPage> RedisLeaderboardStore::Read(const BoardPeriod& key, const std
                                    mode, userId, std::to_string(std::max<int64_t>(from, 0)),
                                    std::to_string(std::max<int64_t>(count, 0)), low.empty() ? "0" : low,
                                    high.empty() ? "+" : high};
-  auto replies = Run({std::move(command)});
+  auto replies = ReadAny({std::move(command)});
   if (!replies) return Error{replies.error()};
   const RespReply& reply = (*replies)[0];
   const auto malformed = [] { return Error{"Redis: the read script answered something else"}; };

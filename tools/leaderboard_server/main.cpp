@@ -1,5 +1,6 @@
 // The leaderboard service for development: serves the game's leaderboard protocol on 127.0.0.1.
-//   leaderboard_server [--port 8890] [--host 127.0.0.1] [--db leaderboard.db | --store redis://HOST:PORT[/DB]]
+//   leaderboard_server [--port 8890] [--host 127.0.0.1]
+//                      [--db leaderboard.db | --store redis://HOST:PORT[/DB] [--read-replica redis://HOST:PORT[/DB] ...]]
 //                      [--settings assets/BuildSettings.json] [--threads N] [--per-address N]
 // Port 0 takes any free port. The first line on stdout names the address. SIGINT or SIGTERM stop it.
 #include <pthread.h>
@@ -26,6 +27,7 @@ struct Arguments {
   std::string host = "127.0.0.1";
   int port = 8890;
   std::string db = "leaderboard.db";
+  std::vector<std::string> readReplicas;
   std::string settings = std::string(ZELKO_ASSETS_DIR) + "/BuildSettings.json";
   int threads = 0;
   int perAddress = 0;
@@ -34,7 +36,8 @@ struct Arguments {
 int Usage(const std::string& problem) {
   if (!problem.empty()) std::cerr << "leaderboard_server: " << problem << "\n";
   std::cerr << "usage: leaderboard_server [--port N (0: any free port)] [--host ADDRESS]"
-               " [--db FILE | --store FILE | --store redis://[:PASSWORD@]HOST[:PORT][/DB]]"
+               " [--db FILE | --store FILE | --store redis://[:PASSWORD@]HOST[:PORT][/DB]"
+               " [--read-replica redis://[:PASSWORD@]HOST[:PORT][/DB] ...]]"
                " [--settings BuildSettings.json] [--threads N] [--per-address N (connections from one address)]\n";
   return 2;
 }
@@ -75,6 +78,8 @@ int main(int argc, char** argv) {
       args.host = value;
     } else if (flag == "--db" || flag == "--store") {
       args.db = value;
+    } else if (flag == "--read-replica") {
+      args.readReplicas.push_back(value);
     } else if (flag == "--settings") {
       args.settings = value;
     } else if (flag == "--port" || flag == "--threads" || flag == "--per-address") {
@@ -97,7 +102,7 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  auto opened = zelko::tools::LeaderboardStore::Open(args.db);
+  auto opened = zelko::tools::LeaderboardStore::Open(args.db, args.readReplicas);
   if (!opened) {
     std::cerr << "leaderboard_server: " << opened.error() << "\n";
     return 1;
