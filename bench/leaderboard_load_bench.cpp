@@ -182,11 +182,14 @@ void LoadOn(benchmark::State& state, const std::string& backend) {
       (void)(*monitor)->Command({"CONFIG", "SET", "latency-monitor-threshold", "1"});
   }
   if (backend == "redis-replicas") {
-    for (int i = 0; i < 2; ++i) {
+    constexpr int count = 2;
+    bool running = true;
+    for (int i = 0; i < count; ++i) {
       replicas.push_back(std::make_unique<test_support::RedisServer>(redis->port()));
       replicaUrls.push_back(replicas.back()->Url());
+      running = running && replicas.back()->running();
     }
-    if (!replicas[0]->running() || !replicas[1]->running() || !redis->WaitForReplicas(2)) {
+    if (!running || !redis->WaitForReplicas(count)) {
       state.SkipWithError("the replicas did not start or follow their primary");
       return;
     }
