@@ -3,7 +3,9 @@
 //                             folder of $HOME (empty for a first start); says "menu" on stdout then,
 //                             and quits as the game does
 //   first_start_probe empty   returns at once: what starting a process with these libraries costs
+// PROBE_LOG set: the game's log on stderr, to see where a start spends its time.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/Application.h"
@@ -16,7 +18,7 @@ int main(int argc, char** argv) {
   if (std::strcmp(argv[1], "empty") == 0) return 0;
   if (std::strcmp(argv[1], "menu") != 0) return 2;
   using platform::Application;
-  platform::Log::SetEnabled(false);
+  platform::Log::SetEnabled(std::getenv("PROBE_LOG") != nullptr);
   Application::Reset();
   if (!platform::SceneManager::LoadScene("Boot")) return 1;
   // Headless frames as fast as they go, as the app steps them; at most a minute of game time.

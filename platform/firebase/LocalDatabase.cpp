@@ -90,13 +90,16 @@ sqlite3* LocalDatabase::Get() {
   }
   sqlite3* db = (*opened)->handle();
   // Every write is one transaction that is on disk when it returns: a crash loses nothing written.
+  // A new file's tables are one such write, not one each.
   if (!Exec(db,
             "PRAGMA journal_mode=WAL;"
             "PRAGMA synchronous=FULL;"
+            "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS documents(path TEXT PRIMARY KEY NOT NULL, parent TEXT NOT NULL,"
             " data TEXT NOT NULL);"
             "CREATE INDEX IF NOT EXISTS documents_parent ON documents(parent);"
-            "CREATE TABLE IF NOT EXISTS auth(slot INTEGER PRIMARY KEY, user TEXT NOT NULL);")) {
+            "CREATE TABLE IF NOT EXISTS auth(slot INTEGER PRIMARY KEY, user TEXT NOT NULL);"
+            "COMMIT;")) {
     return nullptr;
   }
   s.db = std::move(*opened);
