@@ -245,8 +245,8 @@ class RedisReplicaTest : public ::testing::Test {
     ASSERT_TRUE(replica_->running()) << replica_->problem();
     ASSERT_TRUE(primary_->WaitForReplicas(1));
     // A short wait: each write asks the replica while it is gone (no probe period).
-    zelko::tools::RedisReplica replica{{replica_->Url()}, std::chrono::milliseconds(20), std::chrono::milliseconds(0)};
-    auto store = zelko::tools::RedisLeaderboardStore::Open(primary_->Url(), replica);
+    zelko::tools::RedisReplicas replicas{{replica_->Url()}, std::chrono::milliseconds(20), std::chrono::milliseconds(0)};
+    auto store = zelko::tools::RedisLeaderboardStore::Open(primary_->Url(), replicas);
     ASSERT_TRUE(store) << store.error();
     store_ = std::move(*store);
   }

@@ -152,11 +152,11 @@ Result<> RedisLeaderboardStore::LoadScripts(Server& server) {
 }
 
 Result<std::unique_ptr<LeaderboardStore>> RedisLeaderboardStore::Open(const std::string& url,
-                                                                       const Replica& replica) {
+                                                                       const Replicas& replicas) {
   std::unique_ptr<RedisLeaderboardStore> store(new RedisLeaderboardStore());
   if (auto parsed = Server::Parse(url, store->primary_); !parsed) return Error{parsed.error()};
   if (auto loaded = store->LoadScripts(store->primary_); !loaded) return Error{loaded.error()};
-  for (const auto& url : replica.urls) {
+  for (const auto& url : replicas.urls) {
     auto& server = *store->replicas_.emplace_back(std::make_unique<Server>());
     if (auto parsed = Server::Parse(url, server); !parsed) return Error{"the replica: " + parsed.error()};
     auto connection = server.Take();
@@ -168,8 +168,8 @@ Result<std::unique_ptr<LeaderboardStore>> RedisLeaderboardStore::Open(const std:
     server.Give(std::move(*connection));
     if (auto loaded = store->LoadScripts(server); !loaded) return Error{"the replica: " + loaded.error()};
   }
-  store->wait_ = replica.wait;
-  store->probe_ = replica.probe;
+  store->wait_ = replicas.wait;
+  store->probe_ = replicas.probe;
   return std::unique_ptr<LeaderboardStore>(std::move(store));
 }
 

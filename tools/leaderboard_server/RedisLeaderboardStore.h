@@ -12,7 +12,10 @@
 // append-only file and more of them are served at once. A write then returns once every replica has
 // it too (WAIT), so a read after it sees it. While the replicas do not all confirm writes, reads go
 // to the primary; they go back once the replicas have confirmed a write begun after the last one
-// they did not. A read a replica does not answer is asked of the primary.
+// they did not. A read a replica does not answer is asked of the primary. What a store knows of its
+// replicas is its own: with several services on one Redis, a write another service returned while a
+// replica lagged (linked to its primary, but slower than the wait) may reach this one's reads a
+// moment late.
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -25,7 +28,7 @@
 
 namespace zelko::tools {
 
-struct RedisReplica {
+struct RedisReplicas {
   std::vector<std::string> urls;  // none: every read on the primary
   // How long a write waits for the replicas to confirm it; while they do not, one write in each
   // `probe` asks again.
@@ -35,11 +38,12 @@ struct RedisReplica {
 
 class RedisLeaderboardStore final : public LeaderboardStore {
  public:
-  using Replica = RedisReplica;
+  using Replicas = RedisReplicas;
 
-  // "redis://[:password@]host[:port][/db]"; port 6379 and database 0 when not given. The replica
+  // "redis://[:password@]host[:port][/db]"; port 6379 and database 0 when not given. The replicas
   // (each run with `replicaof` the primary and `replica-serve-stale-data no`) take the same form.
-  static platform::Result<std::unique_ptr<LeaderboardStore>> Open(const std::string& url, const Replica& replica = {});
+  static platform::Result<std::unique_ptr<LeaderboardStore>> Open(const std::string& url,
+                                                                  const Replicas& replicas = {});
   ~RedisLeaderboardStore() override;
 
   std::string Describe() const override;
