@@ -53,15 +53,15 @@ inline std::optional<std::string> Decipher(const std::string& body, const std::s
 
 class RunningService {
  public:
-  // `db`: an SQLite file, or the "redis://" address of a Redis.
-  explicit RunningService(std::filesystem::path db, std::string key = kTestKey)
-      : db_(std::move(db)), key_(std::move(key)) {
+  // `db`: an SQLite file, or the "redis://" address of a Redis (with `replicas` of it taking the reads).
+  explicit RunningService(std::filesystem::path db, std::string key = kTestKey, std::vector<std::string> replicas = {})
+      : db_(std::move(db)), key_(std::move(key)), replicas_(std::move(replicas)) {
     Start();
   }
   ~RunningService() { Stop(); }
 
   void Start() {
-    auto store = zelko::tools::LeaderboardStore::Open(db_.string());
+    auto store = zelko::tools::LeaderboardStore::Open(db_.string(), replicas_);
     ASSERT_TRUE(store) << store.error();
     store_ = std::move(*store);
     zelko::tools::LeaderboardService::Options options;
@@ -132,6 +132,7 @@ class RunningService {
  private:
   std::filesystem::path db_;
   std::string key_;
+  std::vector<std::string> replicas_;
   std::shared_ptr<zelko::tools::LeaderboardStore> store_;
   std::unique_ptr<zelko::tools::LeaderboardService> service_;
   int port_ = 0;

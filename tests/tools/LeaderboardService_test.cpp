@@ -40,15 +40,23 @@ nlohmann::ordered_json With(nlohmann::ordered_json pairs, const std::string& key
   return pairs;
 }
 
-// Every case runs on both backends: an SQLite file, and a Redis of the test's own.
+// Every case runs on both backends: an SQLite file, and a Redis of the test's own (alone, and with a
+// replica taking the reads).
 class LeaderboardServiceTest : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
-    if (GetParam() == "redis") {
+    if (GetParam() != "sqlite") {
       if (test_support::RedisServer::Program().empty()) GTEST_SKIP() << "redis-server is not installed (scripts/setup)";
       redis_ = std::make_unique<test_support::RedisServer>();
       ASSERT_TRUE(redis_->running()) << redis_->problem();
-      service_ = std::make_unique<RunningService>(redis_->Url());
+      std::vector<std::string> replicas;
+      if (GetParam() == "redisReplica") {
+        replica_ = std::make_unique<test_support::RedisServer>(redis_->port());
+        ASSERT_TRUE(replica_->running()) << replica_->problem();
+        ASSERT_TRUE(redis_->WaitForReplicas(1));
+        replicas.push_back(replica_->Url());
+      }
+      service_ = std::make_unique<RunningService>(redis_->Url(), kTestKey, replicas);
     } else {
       service_ = std::make_unique<RunningService>(dir_.path() / "boards.db");
     }
@@ -87,7 +95,7 @@ class LeaderboardServiceTest : public ::testing::TestWithParam<std::string> {
   }
 
   test_support::TempDir dir_;
-  std::unique_ptr<test_support::RedisServer> redis_;
+  std::unique_ptr<test_support::RedisServer> redis_, replica_;
   std::unique_ptr<RunningService> service_;
 };
 
@@ -328,7 +336,7 @@ TEST_P(LeaderboardServiceTest, ManyClientsAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardServiceTest, ::testing::Values("sqlite", "redis"),
+INSTANTIATE_TEST_SUITE_P(Backends, LeaderboardServiceTest, ::testing::Values("sqlite", "redis", "redisReplica"),
                          [](const auto& info) { return info.param; });
 
 TEST(LeaderboardServiceFormTest, DecodingTakesOnlyAnObjectOfTexts) {
