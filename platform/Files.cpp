@@ -67,19 +67,22 @@ void SyncDirectory(const fs::path& dir) {
 }
 
 // Files written with Sync::Later, synced by a worker of their own: every file, then each folder once.
-// The worker ends when nothing is left. A forked child starts with none queued.
+// The worker ends when nothing is left. A fork waits for the worker to end first: a thread caught
+// inside the allocator at the fork would leave its lock held in the child for good (the sanitizers'
+// allocator has no fork handler of its own). A forked child so starts with none queued.
 class LaterSync {
  public:
   LaterSync() {
-    pthread_atfork([] { LaterSyncs().mutex_.lock(); }, [] { LaterSyncs().mutex_.unlock(); },
-                   [] {
-                     LaterSync& s = LaterSyncs();
-                     s.mutex_.unlock();
-                     // The worker is not in the child; its thread object is let go unjoined.
-                     (void)s.worker_.release();
-                     s.queue_.clear();
-                     s.running_ = false;
-                   });
+    pthread_atfork(
+        [] {
+          LaterSync& s = LaterSyncs();
+          std::unique_lock lock(s.mutex_);
+          s.idle_.wait(lock, [&s] { return !s.running_; });
+          if (s.worker_ && s.worker_->joinable()) s.worker_->join();
+          s.worker_.reset();
+          (void)lock.release();  // held across the fork
+        },
+        [] { LaterSyncs().mutex_.unlock(); }, [] { LaterSyncs().mutex_.unlock(); });
   }
   ~LaterSync() { Wait(); }
 

@@ -4,6 +4,7 @@
 #include "online/RemoteDataManager.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -212,7 +213,9 @@ TEST_F(RemoteDataManagerTest, AKillBetweenQueuingAndSendingLosesNoUpdate) {
   }
   ::close(fds[1]);
   char byte = 0;
-  const bool queued = ::read(fds[0], &byte, 1) == 1;
+  // A child that never reports fails the test rather than holding it up.
+  pollfd ready{fds[0], POLLIN, 0};
+  const bool queued = ::poll(&ready, 1, 60'000) == 1 && ::read(fds[0], &byte, 1) == 1;
   ::kill(child, SIGKILL);
   int status = 0;
   ::waitpid(child, &status, 0);
