@@ -50,6 +50,15 @@ class ShopScreensTest : public DevScreenTest {
     }
     return best;
   }
+  // Whether the object shows within `seconds` of virtual time (half-second frames), however slow the
+  // machine: unlike StepUntil, no real-time floor lets it pass late.
+  bool ShownWithin(const std::string& path, double seconds) {
+    for (double t = 0; !GameObject::Find(path); t += 0.5) {
+      if (t >= seconds) return false;
+      game_->StepFrames(1, 0.5);
+    }
+    return true;
+  }
   static std::string PathOf(zelko::UIShopItem* row) {
     return kOffers + "Offer" + std::to_string(row->ShopItem->detailId);
   }
@@ -118,9 +127,14 @@ TEST_F(ShopScreensTest, OnlineRewardsCountOnTheDeviceClockAndAreClaimedInOrder) 
   EXPECT_FALSE(GameObject::Find(kSlots + "Slot7002/Highlight"));
   Shots("screen-onlinerewards");
 
-  // A minute later the first slot is ready: the first tap of the day opens, the next one claims.
-  game_->StepSeconds(61, 0.5);
-  ASSERT_TRUE(GameObject::Find(button + "/Open"));
+  // A minute later the first slot is ready: the first tap of the day opens, the next one claims. A
+  // countdown ends at a tick of its timer, whose phase any notification restarts: a tick's grace.
+  online->UpdateOnlineDuration();
+  const double counted = online->OnlineDuration();  // while the screen opened
+  game_->StepSeconds(59 - counted, 0.5);
+  EXPECT_FALSE(GameObject::Find(button + "/Open")) << "not before its minute";
+  game_->StepSeconds(1, 0.5);
+  ASSERT_TRUE(ShownWithin(button + "/Open", 1.5));
   EXPECT_FALSE(GameObject::Find(button + "/Countdown"));
   Shots("screen-onlinerewards-ready");
   const double coins = Balance("Coin");
@@ -137,9 +151,11 @@ TEST_F(ShopScreensTest, OnlineRewardsCountOnTheDeviceClockAndAreClaimedInOrder) 
   EXPECT_TRUE(GameObject::Find(kSlots + "Slot7002/Highlight"));
 
   // Five minutes on, the next slot is claimed from the list.
-  game_->StepSeconds(301, 0.5);
+  game_->StepSeconds(299, 0.5);
+  EXPECT_FALSE(GameObject::Find(kSlots + "Slot7002/Claim")) << "not before its five minutes";
+  game_->StepSeconds(1, 0.5);
   const double cash = Balance("Cash");
-  ASSERT_TRUE(GameObject::Find(kSlots + "Slot7002/Claim"));
+  ASSERT_TRUE(ShownWithin(kSlots + "Slot7002/Claim", 1.5));
   ASSERT_TRUE(ClickWhenReachable(kSlots + "Slot7002", 5));
   EXPECT_EQ(Balance("Cash"), cash + 20000);
   EXPECT_TRUE(GameObject::Find(kSlots + "Slot7002/Received"));
