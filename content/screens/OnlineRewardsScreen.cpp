@@ -48,9 +48,17 @@ class NamedSlots : public zelko::UIOnlineRewardController {
  public:
   void OnNotify(zelko::IObservable* data, const std::vector<std::string>& scopes) override {
     UIOnlineRewardController::OnNotify(data, scopes);
-    for (const auto& ref : onlineRewardContainer.UIList)
-      if (zelko::UIOnlineReward* view = ref.get(); view && view->OnlineReward)
-        view->gameObject()->set_name("Slot" + std::to_string(view->OnlineReward->id));
+    zelko::UserOnlineReward* online = zelko::UserOnlineReward::Ins();
+    const auto current = online ? online->CurrentReward() : nullptr;
+    for (const auto& ref : onlineRewardContainer.UIList) {
+      zelko::UIOnlineReward* view = ref.get();
+      if (!view || !view->OnlineReward) continue;
+      view->gameObject()->set_name("Slot" + std::to_string(view->OnlineReward->id));
+      // Every view is handed the current slot's time; only that slot shows it, as a later slot's own
+      // time starts only when the one before it is claimed, and a claimed slot waits for nothing.
+      if (view->OnlineReward != current)
+        if (zelko::UICountDownTime* countdown = view->countDownTime.get()) countdown->gameObject()->SetActive(false);
+    }
   }
 };
 
@@ -118,7 +126,7 @@ void BuildButton(GameObject* body) {
   object->SetActive(true);
 }
 
-// One slot of the list: its reward, its minutes, the shared countdown, and its marks.
+// One slot of the list: its reward, its minutes, the countdown of the current slot, and its marks.
 void BuildSlot(GameObject* list) {
   auto* row = GameObject::Create("Slot", list);
   kit::TopLeft(row, 0, 0, {616, 116});

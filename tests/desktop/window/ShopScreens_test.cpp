@@ -149,6 +149,10 @@ TEST_F(ShopScreensTest, OnlineRewardsCountOnTheDeviceClockAndAreClaimedInOrder) 
   EXPECT_EQ(TextAt(button + "/Reward/Amount"), "x20,000");
   EXPECT_TRUE(GameObject::Find(kSlots + "Slot7001/Received"));
   EXPECT_TRUE(GameObject::Find(kSlots + "Slot7002/Highlight"));
+  // Only the current slot counts down: a later one's time starts at the claim before it.
+  EXPECT_EQ(TextAt(kSlots + "Slot7002/Countdown/Time"), "05:00");
+  for (const char* other : {"Slot7001", "Slot7003", "Slot7005"})
+    EXPECT_FALSE(GameObject::Find(kSlots + other + "/Countdown")) << other;
 
   // Five minutes on, the next slot is claimed from the list.
   game_->StepSeconds(299, 0.5);
