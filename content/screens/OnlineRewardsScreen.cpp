@@ -60,6 +60,15 @@ class NamedSlots : public zelko::UIOnlineRewardController {
         if (zelko::UICountDownTime* countdown = view->countDownTime.get()) countdown->gameObject()->SetActive(false);
     }
   }
+  // The button above shows "ready" in the frame its countdown reaches 0; the current row follows in
+  // that frame too, instead of showing 00:00 until its countdown's next tick.
+  void LateUpdate() override {
+    for (const auto& ref : onlineRewardContainer.UIList) {
+      zelko::UIOnlineReward* view = ref.get();
+      zelko::UICountDownTime* countdown = view ? view->countDownTime.get() : nullptr;
+      if (countdown && countdown->gameObject()->activeSelf() && countdown->Seconds() <= 0) view->HandleEndCountdown();
+    }
+  }
 };
 
 // A reward's icon with its amount beside it.

@@ -136,6 +136,8 @@ TEST_F(ShopScreensTest, OnlineRewardsCountOnTheDeviceClockAndAreClaimedInOrder) 
   game_->StepSeconds(1, 0.5);
   ASSERT_TRUE(ShownWithin(button + "/Open", 1.5));
   EXPECT_FALSE(GameObject::Find(button + "/Countdown"));
+  // The list's row is ready in the same frame as the button.
+  EXPECT_FALSE(GameObject::Find(kSlots + "Slot7001/Countdown"));
   Shots("screen-onlinerewards-ready");
   const double coins = Balance("Coin");
   ASSERT_TRUE(ClickWhenReachable(button, 5));
