@@ -9,14 +9,8 @@ using nlohmann::json;
 
 namespace {
 
-// The tables are made by whoever needs them first, so this store asks nothing more of the file.
-bool Ready() {
-  return LocalDatabase::Run(
-             "CREATE TABLE IF NOT EXISTS sign_in(kind TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL,"
-             " PRIMARY KEY(kind, key))",
-             {}) &&
-         LocalDatabase::Run("CREATE TABLE IF NOT EXISTS auth(slot INTEGER PRIMARY KEY, user TEXT NOT NULL)", {});
-}
+// The file is open (with every table of it made).
+bool Ready() { return LocalDatabase::Get() != nullptr; }
 
 [[noreturn]] void Unavailable() { throw FirebaseException("unavailable: " + LocalDatabase::LastError()); }
 

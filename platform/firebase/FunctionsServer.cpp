@@ -42,12 +42,9 @@ void Run(const char* sql, const std::vector<std::string>& params, const std::fun
   if (!LocalDatabase::Run(sql, params, row)) throw FunctionsException("unavailable", LocalDatabase::LastError());
 }
 
-// The tables of this server, next to the documents of the local Firebase.
+// The file is open, with this server's tables (made beside the documents of the local Firebase).
 void Ready() {
-  Run("CREATE TABLE IF NOT EXISTS server_timers(key TEXT NOT NULL, id INTEGER NOT NULL, ends INTEGER NOT NULL,"
-      " PRIMARY KEY(key, id))",
-      {});
-  Run("CREATE TABLE IF NOT EXISTS server_apple_codes(digest TEXT PRIMARY KEY NOT NULL, revoked INTEGER NOT NULL)", {});
+  if (!LocalDatabase::Get()) throw FunctionsException("unavailable", LocalDatabase::LastError());
 }
 
 // One statement after another as one write: all of them are on disk, or none.

@@ -82,6 +82,9 @@ sqlite3* LocalDatabase::Get() {
   }
   sqlite::OpenOptions options;
   options.sync = sqlite::Sync::Full;
+  // A new file's first page and its switch to the log wait for no disk: a file lost to a power cut
+  // before its first sync only held the empty tables.
+  options.syncNewFileLater = true;
   auto opened = sqlite::Database::Open(path, options);
   if (!opened) {
     s.lastError = opened.error();
@@ -90,15 +93,20 @@ sqlite3* LocalDatabase::Get() {
   }
   sqlite3* db = (*opened)->handle();
   // Every write is one transaction that is on disk when it returns: a crash loses nothing written.
-  // A new file's tables are one such write, not one each.
+  // Every table of the file (the documents, sign-in and the local servers') is made here, in one
+  // such write, so a first start pays one sync for them, not one each.
   if (!Exec(db,
-            "PRAGMA journal_mode=WAL;"
-            "PRAGMA synchronous=FULL;"
             "BEGIN IMMEDIATE;"
             "CREATE TABLE IF NOT EXISTS documents(path TEXT PRIMARY KEY NOT NULL, parent TEXT NOT NULL,"
             " data TEXT NOT NULL);"
             "CREATE INDEX IF NOT EXISTS documents_parent ON documents(parent);"
             "CREATE TABLE IF NOT EXISTS auth(slot INTEGER PRIMARY KEY, user TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS sign_in(kind TEXT NOT NULL, key TEXT NOT NULL, data TEXT NOT NULL,"
+            " PRIMARY KEY(kind, key));"
+            "CREATE TABLE IF NOT EXISTS short_links(url TEXT PRIMARY KEY NOT NULL, link TEXT NOT NULL);"
+            "CREATE TABLE IF NOT EXISTS server_timers(key TEXT NOT NULL, id INTEGER NOT NULL, ends INTEGER NOT NULL,"
+            " PRIMARY KEY(key, id));"
+            "CREATE TABLE IF NOT EXISTS server_apple_codes(digest TEXT PRIMARY KEY NOT NULL, revoked INTEGER NOT NULL);"
             "COMMIT;")) {
     return nullptr;
   }

@@ -5,10 +5,8 @@
 namespace platform::firebase {
 namespace {
 
-bool EnsureTable() {
-  return LocalDatabase::Run("CREATE TABLE IF NOT EXISTS short_links(url TEXT PRIMARY KEY NOT NULL, link TEXT NOT NULL)",
-                            {});
-}
+// The file is open (with every table of it made).
+bool EnsureTable() { return LocalDatabase::Get() != nullptr; }
 
 }  // namespace
 

@@ -13,8 +13,10 @@
 
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/Sqlite.h"
 #include "platform/firebase/Functions.h"
 #include "platform/firebase/FunctionsServer.h"
+#include "platform/firebase/LocalDatabase.h"
 #include "support/EngineFixture.h"
 
 namespace platform_test {
@@ -104,6 +106,25 @@ TEST_F(CloudFunctionsTest, ATimerOutlivesARestartAndCountsOnTheServersClock) {
   UseServerClock();
   EXPECT_EQ(Call("syncDate-get", {{"key", "p"}, {"id", 1}})["seconds"], 3000.0);
   EXPECT_TRUE(std::filesystem::exists(platform::Files::PersistentDataPath() / "firestore.db"));
+}
+
+// A file of an older build, made before the servers' tables were: they are made when it is opened,
+// and its documents stay.
+TEST_F(CloudFunctionsTest, AFileWithoutTheServersTablesGetsThemAtOpen) {
+  const auto path = platform::Files::PersistentDataPath() / "firestore.db";
+  {
+    auto db = platform::sqlite::Database::Open(path, {});
+    ASSERT_TRUE(db) << db.error();
+    ASSERT_TRUE((*db)->Exec("CREATE TABLE documents(path TEXT PRIMARY KEY NOT NULL, parent TEXT NOT NULL,"
+                            " data TEXT NOT NULL);"
+                            "INSERT INTO documents VALUES('users/u', 'users', '{\"a\":1}')"));
+  }
+  Call("syncDate-pushSeconds", {{"key", "old"}, {"ids", {1}}, {"values", {60}}});
+  EXPECT_EQ(Call("syncDate-get", {{"key", "old"}, {"id", 1}})["seconds"], 60.0);
+  int documents = -1;
+  ASSERT_TRUE(fb::LocalDatabase::Run("SELECT COUNT(*) FROM documents", {},
+                                     [&](sqlite3_stmt* row) { documents = sqlite3_column_int(row, 0); }));
+  EXPECT_EQ(documents, 1);
 }
 
 TEST_F(CloudFunctionsTest, RequestsAFunctionDoesNotTakeAreRefused) {
