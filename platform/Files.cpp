@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -67,19 +68,23 @@ void SyncDirectory(const fs::path& dir) {
 }
 
 // Files written with Sync::Later, synced by a worker of their own: every file, then each folder once.
-// The worker ends when nothing is left. A fork waits for the worker to end first: a thread caught
-// inside the allocator at the fork would leave its lock held in the child for good (the sanitizers'
-// allocator has no fork handler of its own). A forked child so starts with none queued.
+// The worker gathers what is written for a moment before it syncs, so the writes of a burst (a first
+// start makes a dozen files) cost one pass and one sync of their folder, and its syncs do not queue
+// at the disk behind the writer's own durable ones while the burst goes on. It ends when nothing is
+// left. Waiting (Wait, quit, a reset) cuts the gathering short. A fork waits for the worker to end
+// first: a thread caught inside the allocator at the fork would leave its lock held in the child for
+// good (the sanitizers' allocator has no fork handler of its own). A forked child so starts with
+// none queued.
 class LaterSync {
  public:
+  static constexpr std::chrono::milliseconds kGather{100};
+
   LaterSync() {
     pthread_atfork(
         [] {
           LaterSync& s = LaterSyncs();
           std::unique_lock lock(s.mutex_);
-          s.idle_.wait(lock, [&s] { return !s.running_; });
-          if (s.worker_ && s.worker_->joinable()) s.worker_->join();
-          s.worker_.reset();
+          s.EndWorker(lock);
           (void)lock.release();  // held across the fork
         },
         [] { LaterSyncs().mutex_.unlock(); }, [] { LaterSyncs().mutex_.unlock(); });
@@ -97,18 +102,30 @@ class LaterSync {
 
   void Wait() {
     std::unique_lock lock(mutex_);
+    EndWorker(lock);
+  }
+
+ private:
+  // Hurries the worker through what is queued and waits until it has ended.
+  void EndWorker(std::unique_lock<std::mutex>& lock) {
+    ++hurried_;
+    wake_.notify_all();
     idle_.wait(lock, [this] { return !running_; });
+    --hurried_;
     if (worker_ && worker_->joinable()) worker_->join();
     worker_.reset();
   }
 
- private:
   void Work() {
     std::unique_lock lock(mutex_);
     while (!queue_.empty()) {
+      wake_.wait_for(lock, kGather, [this] { return hurried_ > 0; });
       std::vector<fs::path> files;
       files.swap(queue_);
       lock.unlock();
+      // A file written again within the moment is synced once.
+      std::sort(files.begin(), files.end());
+      files.erase(std::unique(files.begin(), files.end()), files.end());
       std::vector<fs::path> folders;
       for (const auto& file : files) {
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
@@ -128,10 +145,11 @@ class LaterSync {
   }
 
   std::mutex mutex_;
-  std::condition_variable idle_;
+  std::condition_variable idle_, wake_;
   std::vector<fs::path> queue_;
   std::unique_ptr<std::thread> worker_;
   bool running_ = false;
+  int hurried_ = 0;  // callers waiting for the worker to end
 };
 
 LaterSync& LaterSyncs() {
