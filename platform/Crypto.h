@@ -30,6 +30,11 @@ class Crypto {
   // Cryptographically strong bytes; throws std::runtime_error if the generator fails.
   static std::vector<uint8_t> RandomBytes(size_t n);
 
+  // Starts the crypto library (its configuration, providers and random generator, milliseconds of
+  // work) on a thread of its own and returns at once, so that the first use on the main thread
+  // waits for what is left of it, if anything. Once per process; a fork waits for it first.
+  static void WarmUp();
+
   // AES-256-GCM: output is nonce(12) | ciphertext | tag(16), with a fresh random nonce. `aad` is
   // authenticated but not enciphered (nor stored). Throws std::runtime_error on a wrong key size.
   static std::vector<uint8_t> SealGcm(std::span<const uint8_t> key32, std::span<const uint8_t> plain,

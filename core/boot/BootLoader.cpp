@@ -9,6 +9,7 @@
 #include "core/util/StringExt.h"
 #include "online/InternetConnectionWatcher.h"
 #include "platform/Application.h"
+#include "platform/Crypto.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Scene.h"
@@ -67,6 +68,8 @@ std::vector<std::weak_ptr<BootLoader::SceneWait>>& BootLoader::Waits() {
 BootLoader* BootLoader::Ins() { return LastStarted().get(); }
 
 void BootLoader::Awake() {
+  // The boot's saves and sign-in encipher and hash: the crypto library starts meanwhile.
+  platform::Crypto::WarmUp();
   delayedCalls_.Bind(this);
   auto* config = GlobalConfig::Ins();
   if (!config->resolutionScaling) return;

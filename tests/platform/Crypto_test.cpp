@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <stdexcept>
 #include <string>
@@ -94,6 +98,36 @@ TEST(CryptoRandom, SizesAndVariety) {
   auto a = Crypto::RandomBytes(32), b = Crypto::RandomBytes(32);
   EXPECT_EQ(a.size(), 32u);
   EXPECT_NE(a, b);
+}
+
+// The warm-up runs on a thread of its own: a fork made while it works gets a whole library in the
+// child (not one whose start stopped halfway, with its locks held), and the parent's works too.
+TEST(CryptoWarmUp, AForkWhileItRunsGetsAWorkingLibrary) {
+  Crypto::WarmUp();
+  Crypto::WarmUp();  // once per process
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(fds[0]);
+    const auto key = Crypto::RandomBytes(32);
+    const auto sealed = Crypto::SealGcm(key, Bytes("in the child"));
+    const char ok = Crypto::OpenGcm(key, sealed) == Bytes("in the child") ? 'y' : 'n';
+    (void)!::write(fds[1], &ok, 1);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  char said = 0;
+  // A child stuck on a lock fails the test rather than holding it up.
+  pollfd ready{fds[0], POLLIN, 0};
+  const bool answered = ::poll(&ready, 1, 60'000) == 1 && ::read(fds[0], &said, 1) == 1;
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ::close(fds[0]);
+  EXPECT_TRUE(answered);
+  EXPECT_EQ(said, 'y');
+  EXPECT_EQ(Crypto::RandomBytes(16).size(), 16u);
 }
 
 TEST(CryptoGcm, RoundTripWithFreshNonce) {
