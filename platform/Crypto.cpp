@@ -12,14 +12,13 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
-#include <pthread.h>
-
 #include <climits>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
+
+#include "platform/WarmUp.h"
 
 namespace platform {
 namespace {
@@ -136,42 +135,16 @@ std::string Crypto::ToHexUpper(std::span<const uint8_t> bytes) {
   return s;
 }
 
-namespace {
-
-// The warm-up thread. A fork waits for it: a thread caught inside the library's start or the
-// allocator would leave their locks held in the child. It is joined at exit too, and the library is
-// started without an exit handler of its own, which would otherwise be registered from this thread
-// and could run while it still works.
-struct WarmUpThread {
-  std::mutex mutex;
-  std::thread thread;
-  bool started = false;
-
-  static WarmUpThread& Instance() {
-    static WarmUpThread instance;
-    return instance;
-  }
-  WarmUpThread() {
-    pthread_atfork([] { Instance().Join(); }, nullptr, nullptr);
-  }
-  ~WarmUpThread() { Join(); }
-  void Join() {
-    std::lock_guard lock(mutex);
-    if (thread.joinable()) thread.join();
-  }
-};
-
-}  // namespace
-
 void Crypto::WarmUp() {
-  auto& warm = WarmUpThread::Instance();
-  std::lock_guard lock(warm.mutex);
-  if (warm.started) return;
-  warm.started = true;
-  warm.thread = std::thread([] {
-    OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
-    uint8_t byte = 0;
-    (void)RAND_bytes(&byte, 1);
+  static std::once_flag once;
+  std::call_once(once, [] {
+    // Started without an exit handler: one registered from the warm-up thread could run while the
+    // thread still works.
+    platform::WarmUp::Run([] {
+      OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
+      uint8_t byte = 0;
+      (void)RAND_bytes(&byte, 1);
+    });
   });
 }
 

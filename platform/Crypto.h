@@ -31,8 +31,8 @@ class Crypto {
   static std::vector<uint8_t> RandomBytes(size_t n);
 
   // Starts the crypto library (its configuration, providers and random generator, milliseconds of
-  // work) on a thread of its own and returns at once, so that the first use on the main thread
-  // waits for what is left of it, if anything. Once per process; a fork waits for it first.
+  // work) ahead of need (see WarmUp) and returns at once: the first use on the main thread waits
+  // for what is left of it, if anything. Once per process.
   static void WarmUp();
 
   // AES-256-GCM: output is nonce(12) | ciphertext | tag(16), with a fresh random nonce. `aad` is

@@ -9,8 +9,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
+#include <tuple>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -20,6 +24,7 @@
 #include "platform/DateTime.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/WarmUp.h"
 
 namespace fs = std::filesystem;
 
@@ -49,6 +54,9 @@ struct State {
   // so files written by earlier runs and this one share a key and the next start derives only one.
   std::map<std::string, Salt, std::less<>> writeSalts;
   std::map<std::pair<std::string, SaveStore::Operation>, int, std::less<>> failures;
+  // Keys being derived ahead of need, by the index of `keys`; told when one is done.
+  std::set<std::string> preparing;
+  std::condition_variable prepared;
 };
 
 State& GetState() {
@@ -58,6 +66,7 @@ State& GetState() {
 
 const bool kResetHooked = [] {
   Application::AddResetHook([] {
+    WarmUp::Wait();  // a key prepared for the run that ends is not kept for the next
     auto& s = GetState();
     std::lock_guard lock(s.mutex);
     s.iterations = SaveStore::kDefaultKeyIterations;
@@ -68,14 +77,20 @@ const bool kResetHooked = [] {
   return true;
 }();
 
-// PBKDF2 costs milliseconds by design: derived once per password, salt and count, then kept.
-Key PasswordKey(std::string_view password, const Salt& salt, int iterations) {
+std::string KeyIndex(std::string_view password, const Salt& salt, int iterations) {
   std::string index(reinterpret_cast<const char*>(&iterations), sizeof iterations);
   index.append(reinterpret_cast<const char*>(salt.data()), salt.size());
   index.append(password);
+  return index;
+}
+
+// PBKDF2 costs milliseconds by design: derived once per password, salt and count, then kept.
+Key PasswordKey(std::string_view password, const Salt& salt, int iterations) {
+  const std::string index = KeyIndex(password, salt, iterations);
   auto& s = GetState();
   {
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
+    s.prepared.wait(lock, [&] { return !s.preparing.contains(index); });
     if (auto it = s.keys.find(index); it != s.keys.end()) return it->second;
   }
   const Key key = Crypto::DeriveKey(password, salt, iterations);
@@ -202,6 +217,75 @@ std::optional<fs::path> SaveStore::PathOf(std::string_view id) {
     return std::nullopt;
   }
   return Files::PersistentDataPath() / fs::path(std::string(id));
+}
+
+namespace {
+
+// The password salt and key count in the header of the first save file of `folder` (by name) that
+// this store would read; nullopt when there is none.
+std::optional<std::pair<Salt, int>> FirstFileSalt(const fs::path& folder) {
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.is_regular_file(ec)) files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) continue;
+    std::array<uint8_t, SaveStore::kHeaderSize> header{};
+    const ssize_t got = ::read(fd, header.data(), header.size());
+    ::close(fd);
+    if (got != static_cast<ssize_t>(header.size()) || !std::equal(kMagic.begin(), kMagic.end(), header.begin()) ||
+        header[4] != kVersion)
+      continue;
+    uint32_t count = 0;
+    for (int i = 0; i < 4; ++i) count |= static_cast<uint32_t>(header[5 + i]) << (8 * i);
+    if (!AcceptedIterations(count)) continue;
+    Salt salt{};
+    std::copy_n(header.begin() + 9, SaveStore::kSaltSize, salt.begin());
+    return std::pair(salt, static_cast<int>(count));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SaveStore::PrepareKey(std::string_view password) {
+  if (password.empty()) return;
+  (void)GetState();  // made before the job, so it outlives it
+  WarmUp::Run([password = std::string(password), folder = Files::PersistentDataPath()] {
+    // A later start reads first with the salt its files share; a first start writes with a new one.
+    Salt salt{};
+    int iterations = 0;
+    if (const auto found = FirstFileSalt(folder)) {
+      std::tie(salt, iterations) = *found;
+    } else {
+      salt = WriteSalt(password);
+      iterations = KeyIterations();
+    }
+    const std::string index = KeyIndex(password, salt, iterations);
+    auto& s = GetState();
+    {
+      std::lock_guard lock(s.mutex);
+      if (s.keys.contains(index) || s.preparing.contains(index)) return;
+      s.preparing.insert(index);
+    }
+    std::optional<Key> key;
+    try {
+      key = Crypto::DeriveKey(password, salt, iterations);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("SaveStore: a key was not prepared: ") + e.what());
+    }
+    {
+      std::lock_guard lock(s.mutex);
+      if (key) {
+        if (s.keys.size() >= kMaxCachedKeys) s.keys.clear();
+        s.keys[index] = *key;
+      }
+      s.preparing.erase(index);
+    }
+    s.prepared.notify_all();
+  });
 }
 
 void SaveStore::SetKeyIterations(int iterations) {

@@ -75,6 +75,12 @@ class SaveStore {
   // The file of `id` in Files::PersistentDataPath(); nullopt (logged) for a refused identifier.
   static std::optional<std::filesystem::path> PathOf(std::string_view id);
 
+  // Derives ahead of need (see WarmUp) the password key the next loads or saves under `password`
+  // will ask for: that of the first save file of the folder whose header reads, else that of the salt
+  // this process will write with. Returns at once; a load or save that needs the key meanwhile waits
+  // for it rather than derive it twice.
+  static void PrepareKey(std::string_view password);
+
   // PBKDF2 iterations for files written from now on, between 1 and the default. A file is read only
   // when it asks for the default or this count: a count this store never writes is damage, not work
   // to do. Tests and benchmarks lower it; Application::Reset restores the default.

@@ -25,9 +25,11 @@ std::string ShortName(const BaseUserData& data) { return platform::SimpleTypeNam
 LocalData::LocalData() {
   (void)kResetHooked;
   platform::Files::RemoveStaleTemps(platform::Files::PersistentDataPath());
-  if (auto setting = platform::BuildSettings::GetString(kPasswordSetting); setting && !setting->empty())
+  if (auto setting = platform::BuildSettings::GetString(kPasswordSetting); setting && !setting->empty()) {
     password = std::move(*setting);
-  else
+    // Every load and save needs the password's key: derived while the boot goes on.
+    platform::SaveStore::PrepareKey(password);
+  } else
     platform::Log::Error(std::string("LocalData: the build setting \"") + kPasswordSetting +
                          "\" is missing; player data is neither loaded nor saved");
 }

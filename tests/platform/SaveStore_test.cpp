@@ -12,6 +12,7 @@
 #include "platform/Crypto.h"
 #include "platform/DateTime.h"
 #include "platform/Files.h"
+#include "platform/WarmUp.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -101,6 +102,37 @@ TEST_F(SaveStoreTest, ANewStartKeepsThePasswordSaltOfTheFilesItReads) {
   EXPECT_NE(PasswordSaltOf(Read("c")), salt) << "a start that read nothing yet picks a salt of its own";
   EXPECT_EQ(SaveStore::Load("a", kPassword), ToBytes("1"));
   EXPECT_EQ(SaveStore::Load("c", kPassword), ToBytes("3"));
+}
+
+// The key a start prepares ahead of need is that of the files it will read, and preparing it never
+// changes which salt the start writes with: a later start still writes with its files' salt, a first
+// start with one of its own. Loads and saves made while it is prepared wait for it.
+TEST_F(SaveStoreTest, APreparedKeyIsTheOneTheFilesNeedAndChangesNoSalt) {
+  ASSERT_TRUE(SaveStore::Save("a", ToBytes("1"), kPassword));
+  const Bytes salt = PasswordSaltOf(Read("a"));
+  // Files that are no save of this store come first by name and are passed over.
+  Write("0-notes", ToBytes("not a save"));
+  Write("1-short", ToBytes("ZSAV"));
+  for (const bool waited : {true, false}) {
+    SCOPED_TRACE(waited ? "prepared before the first load" : "loaded while it is prepared");
+    platform::Application::Reset();
+    SaveStore::PrepareKey(kPassword);
+    if (waited) platform::WarmUp::Wait();
+    ASSERT_EQ(SaveStore::Load("a", kPassword), ToBytes("1"));
+    ASSERT_TRUE(SaveStore::Save("b", ToBytes("2"), kPassword));
+    EXPECT_EQ(PasswordSaltOf(Read("b")), salt);
+  }
+
+  for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove(entry.path());
+  platform::Application::Reset();
+  SaveStore::PrepareKey(kPassword);
+  ASSERT_TRUE(SaveStore::Save("c", ToBytes("3"), kPassword));
+  ASSERT_TRUE(SaveStore::Save("d", ToBytes("4"), kPassword));
+  EXPECT_NE(PasswordSaltOf(Read("c")), salt) << "a first start picks a salt of its own";
+  EXPECT_EQ(PasswordSaltOf(Read("d")), PasswordSaltOf(Read("c")));
+  platform::Application::Reset();
+  EXPECT_EQ(SaveStore::Load("c", kPassword), ToBytes("3"));
+  EXPECT_TRUE(log_.errors().empty());
 }
 
 // A file as this store wrote them before: one PBKDF2 key per file, from the salt in its header.
