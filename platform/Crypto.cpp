@@ -144,9 +144,12 @@ void Crypto::WarmUp() {
       OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr);
       uint8_t byte = 0;
       (void)RAND_bytes(&byte, 1);
+      EndThreadUse();
     });
   });
 }
+
+void Crypto::EndThreadUse() { OPENSSL_thread_stop(); }
 
 std::vector<uint8_t> Crypto::RandomBytes(size_t n) {
   std::vector<uint8_t> out(n);

@@ -34,6 +34,9 @@ class Crypto {
   // work) ahead of need (see WarmUp) and returns at once: the first use on the main thread waits
   // for what is left of it, if anything. Once per process.
   static void WarmUp();
+  // Frees what the library keeps for the calling thread (its random generator, its error queue),
+  // for a thread that lives on but is done with it for now.
+  static void EndThreadUse();
 
   // AES-256-GCM: output is nonce(12) | ciphertext | tag(16), with a fresh random nonce. `aad` is
   // authenticated but not enciphered (nor stored). Throws std::runtime_error on a wrong key size.

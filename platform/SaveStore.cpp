@@ -253,7 +253,11 @@ std::optional<std::pair<Salt, int>> FirstFileSalt(const fs::path& folder) {
 void SaveStore::PrepareKey(std::string_view password) {
   if (password.empty()) return;
   (void)GetState();  // made before the job, so it outlives it
+  Crypto::WarmUp();   // the library starts on that thread first, as it should there
   WarmUp::Run([password = std::string(password), folder = Files::PersistentDataPath()] {
+    struct Done {
+      ~Done() { Crypto::EndThreadUse(); }
+    } done;
     // A later start reads first with the salt its files share; a first start writes with a new one.
     Salt salt{};
     int iterations = 0;
