@@ -7,16 +7,16 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
-#include <tuple>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 #include <utility>
 
 #include "platform/Application.h"
@@ -132,6 +132,13 @@ int InjectedFailure(std::string_view id, SaveStore::Operation operation) {
   return it == s.failures.end() ? 0 : it->second;
 }
 
+// The key count of a header, after the magic and the version.
+uint32_t IterationsIn(std::span<const uint8_t> header) {
+  uint32_t count = 0;
+  for (int i = 0; i < 4; ++i) count |= static_cast<uint32_t>(header[5 + i]) << (8 * i);
+  return count;
+}
+
 bool AcceptedIterations(uint32_t count) {
   return count == static_cast<uint32_t>(SaveStore::kDefaultKeyIterations) ||
          count == static_cast<uint32_t>(SaveStore::KeyIterations());
@@ -238,8 +245,7 @@ std::optional<std::pair<Salt, int>> FirstFileSalt(const fs::path& folder) {
     if (got != static_cast<ssize_t>(header.size()) || !std::equal(kMagic.begin(), kMagic.end(), header.begin()) ||
         header[4] != kVersion)
       continue;
-    uint32_t count = 0;
-    for (int i = 0; i < 4; ++i) count |= static_cast<uint32_t>(header[5 + i]) << (8 * i);
+    const uint32_t count = IterationsIn(header);
     if (!AcceptedIterations(count)) continue;
     Salt salt{};
     std::copy_n(header.begin() + 9, SaveStore::kSaltSize, salt.begin());
@@ -388,8 +394,7 @@ std::optional<std::vector<uint8_t>> SaveStore::Load(std::string_view id, std::st
   if (file.size() < headerSize + kSealOverhead)
     return Fail(error, F::Damaged,
                 "the save file " + Quote(id) + " is cut short (" + std::to_string(file.size()) + " bytes)");
-  uint32_t count = 0;
-  for (int i = 0; i < 4; ++i) count |= static_cast<uint32_t>(file[5 + i]) << (8 * i);
+  const uint32_t count = IterationsIn(file);
   if (!AcceptedIterations(count))
     return Fail(error, F::Damaged,
                 "the save file " + Quote(id) + " has a damaged header: it asks for " + std::to_string(count) +
