@@ -23,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/UIFlow.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ProgressIndicator.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -78,23 +79,28 @@ void BuildBootScene() {
   // Without a fetch result after this long the game plays with its built-in values.
   AddStep<GameSystemsInit>(root, "GameSystemsInit", "Loading game", false, false)->remoteConfigTimeout = 10;
 
-  auto* canvasObject = platform::GameObject::Create("BootCanvas");
-  canvasObject->AddComponent<platform::Canvas>();
-  platform::RectTransform::Of(canvasObject);
+  // What the player sees while the steps run: the game's backdrop and title, the step at hand and, as
+  // the steps report it, the boot's progress along the bottom.
+  auto* canvasObject = content::MakeCanvas("BootCanvas", 0, {720, 1280});
+  content::AddImage(content::Stretch("Background", canvasObject), "bgMenu", {0.08f, 0.1f, 0.25f, 1});
+  content::Label("Title", canvasObject, content::kCentre, {0, 140}, {680, 140}, "LUMERA VOX", 84);
 
-  auto* statusObject = platform::GameObject::Create("Status", canvasObject);
-  platform::RectTransform::Of(statusObject);
-  auto* label = statusObject->AddComponent<platform::Text>();
-  label->set_fontSize(36);
+  auto* statusObject = content::Rect("Status", canvasObject, content::kBottom, {0, 300}, {680, 60});
+  content::AddText(statusObject, "", 36, platform::TextAnchor::MiddleCenter, {0.85f, 0.87f, 0.95f, 1});
   statusObject->AddComponent<zelko::TickInterval>()->interval = 0.5f;
   auto* status = statusObject->AddComponent<zelko::BootStatusNode>();
   status->statusEvent = "bootStatus";
   status->Reset();
   statusObject->AddComponent<BootStatusLog>()->statusEvent = "bootStatus";
 
-  auto* progressObject = platform::GameObject::Create("Progress", canvasObject);
-  platform::RectTransform::Of(progressObject);
+  auto* progressObject = content::Rect("Progress", canvasObject, content::kBottom, {0, 230}, {480, 20});
   auto* bar = progressObject->AddComponent<platform::ProgressIndicator>();
+  // No track under it: a step that reports no progress leaves no empty bar behind.
+  auto* fill = content::Stretch("Fill", progressObject);
+  auto* fillImage = content::AddImage(fill, "w_bar", {0.965f, 0.765f, 0.263f, 1});
+  fillImage->type = platform::Image::Type::Filled;
+  fillImage->set_fillAmount(0);
+  bar->fill = platform::Ref<platform::Image>(fillImage);
   auto* progress = progressObject->AddComponent<zelko::BootProgressNode>();
   progress->progressEvent = "progressUpdate";
   progress->progressor = platform::Ref<platform::ProgressIndicator>(bar);
